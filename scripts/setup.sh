@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs what the build, the tests and the benchmarks need (Debian 12), then
+# configures and builds. Safe to run again: it installs only what is missing.
+#
+#   scripts/setup.sh            install + build
+#   scripts/setup.sh --run      ... then start the viewer on the demo catalogue
+#   scripts/setup.sh --test     ... then run every test
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${KATALOG_BUILD_DIR:-$here/build}"
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-webengine-dev libgl-dev
+  libgtest-dev libgmock-dev
+  libxml2-utils time xvfb xauth
+  fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+
+export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} $([ "$(id -u)" -eq 0 ] && echo --no-sandbox)"
+
+case "${1:-}" in
+  --test)
+    cd "$build"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300
+    ;;
+  --run)
+    exec "$build/app/run-demo"
+    ;;
+  "") ;;
+  *) echo "unknown option: $1" >&2; exit 2 ;;
+esac

@@ -1,0 +1,160 @@
+#include "TextFile.h"
+
+#include "Cp1251.h"
+
+#include <QFile>
+#include <cfenv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace textfile {
+
+std::optional<TextReader> TextReader::open(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return TextReader(std::move(bytes));
+}
+
+void TextReader::skipBlanks() {
+    while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
+}
+
+// Consumes the rest of a field: everything up to and including the next comma
+// or line break.
+void TextReader::skipPastDelimiter() {
+    while (pos_ < data_.size()) {
+        const char c = data_[pos_];
+        if (c == ',') {
+            ++pos_;
+            return;
+        }
+        if (c == '\r') {
+            ++pos_;
+            if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+            return;
+        }
+        ++pos_;
+    }
+}
+
+std::optional<QByteArray> TextReader::lineBytes() {
+    if (atEnd()) return std::nullopt;
+    const qsizetype cr = data_.indexOf('\r', pos_);
+    const qsizetype end = cr < 0 ? data_.size() : cr;
+    QByteArray line = data_.mid(pos_, end - pos_);
+    pos_ = end;
+    if (pos_ < data_.size()) {
+        ++pos_;  // the CR
+        if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+    }
+    return line;
+}
+
+std::optional<QString> TextReader::line() {
+    auto bytes = lineBytes();
+    if (!bytes) return std::nullopt;
+    return cp1251::decode(*bytes);
+}
+
+std::optional<qint64> TextReader::numberField() {
+    skipBlanks();
+    if (atEnd()) return std::nullopt;
+    bool negative = false;
+    if (data_[pos_] == '-' || data_[pos_] == '+') {
+        negative = data_[pos_] == '-';
+        ++pos_;
+    }
+    qint64 value = 0;
+    while (pos_ < data_.size() && data_[pos_] >= '0' && data_[pos_] <= '9') {
+        if (value < std::numeric_limits<qint64>::max() / 10) value = value * 10 + (data_[pos_] - '0');
+        ++pos_;
+    }
+    skipPastDelimiter();
+    return negative ? -value : value;
+}
+
+std::optional<QByteArray> TextReader::textFieldBytes() {
+    skipBlanks();
+    if (atEnd()) return std::nullopt;
+    if (data_[pos_] == '"') {
+        const qsizetype start = pos_ + 1;
+        qsizetype close = data_.indexOf('"', start);
+        if (close < 0) close = data_.size();
+        QByteArray value = data_.mid(start, close - start);
+        pos_ = close < data_.size() ? close + 1 : close;
+        skipPastDelimiter();
+        return value;
+    }
+    const qsizetype start = pos_;
+    while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r') ++pos_;
+    QByteArray value = data_.mid(start, pos_ - start);
+    skipPastDelimiter();
+    return value;
+}
+
+std::optional<QString> TextReader::textField() {
+    auto bytes = textFieldBytes();
+    if (!bytes) return std::nullopt;
+    return cp1251::decode(*bytes);
+}
+
+void appendTextLine(QByteArray& out, QStringView text) {
+    out.append(cp1251::encode(text));
+    out.append("\r\n", 2);
+}
+
+void appendTextLine(QByteArray& out, QByteArrayView bytes) {
+    out.append(bytes);
+    out.append("\r\n", 2);
+}
+
+void appendNumberLine(QByteArray& out, qint64 number) {
+    if (number >= 0) out.append(' ');
+    out.append(QByteArray::number(number));
+    out.append(" \r\n", 3);
+}
+
+bool writeFile(const QString& path, QByteArrayView bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const bool ok = file.write(bytes.data(), bytes.size()) == bytes.size();
+    file.close();
+    return ok && file.error() == QFileDevice::NoError;
+}
+
+double leadingNumber(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    QByteArray number;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) number.append(char(text[i++].unicode()));
+    auto isDigit = [&](qsizetype k) { return k < text.size() && text[k] >= u'0' && text[k] <= u'9'; };
+    bool anyDigit = false;
+    while (isDigit(i)) {
+        number.append(char(text[i++].unicode()));
+        anyDigit = true;
+    }
+    if (i < text.size() && text[i] == u'.' && isDigit(i + 1)) {
+        number.append('.');
+        ++i;
+        while (isDigit(i)) number.append(char(text[i++].unicode()));
+        anyDigit = true;
+    }
+    return anyDigit ? std::strtod(number.constData(), nullptr) : 0.0;
+}
+
+std::optional<qint32> leadingInt32(QStringView text) {
+    const double value = leadingNumber(text);
+    // nearbyint rounds in the current mode, to nearest with ties to even by default.
+    const int saved = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value);
+    std::fesetround(saved);
+    if (!(rounded >= std::numeric_limits<qint32>::min() && rounded <= std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return static_cast<qint32>(rounded);
+}
+
+}  // namespace textfile

@@ -1,0 +1,64 @@
+#pragma once
+// Text files of the catalogue, the settings and the styles: windows-1251 bytes,
+// lines ending in CR LF. A whole line ends at CR LF or at a lone CR; a lone LF
+// never ends a line and stays part of the text.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace textfile {
+
+// Reads one file held in memory with the three read operations the programs
+// use. Every read returns nullopt once nothing is left to read.
+class TextReader {
+public:
+    TextReader() = default;
+    explicit TextReader(QByteArray bytes) : data_(std::move(bytes)) {}
+
+    // nullopt when the file cannot be opened or read.
+    static std::optional<TextReader> open(const QString& path);
+
+    bool atEnd() const { return pos_ >= data_.size(); }
+    qsizetype position() const { return pos_; }
+
+    // All bytes up to the next CR LF or lone CR, which is consumed.
+    std::optional<QByteArray> lineBytes();
+    std::optional<QString> line();
+
+    // Leading blanks skipped, then an optional sign and decimal digits; the rest
+    // of the field up to and including its delimiter (comma or line break) is
+    // consumed. A field that holds no number reads as 0.
+    std::optional<qint64> numberField();
+
+    // Leading blanks skipped. A field opening with a double quote runs to the
+    // next double quote (quotes dropped); otherwise it runs to the first comma
+    // or the end of the line. The delimiter is consumed.
+    std::optional<QByteArray> textFieldBytes();
+    std::optional<QString> textField();
+
+private:
+    void skipBlanks();
+    void skipPastDelimiter();
+
+    QByteArray data_;
+    qsizetype pos_ = 0;
+};
+
+// Appends the text as windows-1251 followed by CR LF, exactly as it is.
+void appendTextLine(QByteArray& out, QStringView text);
+void appendTextLine(QByteArray& out, QByteArrayView bytes);
+// Appends " 12 " / "-5 " followed by CR LF.
+void appendNumberLine(QByteArray& out, qint64 number);
+
+// Writes the bytes to path, replacing any file there. False when it failed.
+bool writeFile(const QString& path, QByteArrayView bytes);
+
+// The leading number of a text: optional blanks, sign, digits and decimal
+// part; reading stops at the first other character; no number gives 0.
+double leadingNumber(QStringView text);
+// The leading number rounded to a whole number, halves going to the even
+// neighbour; nullopt when it lies outside the signed 32-bit range.
+std::optional<qint32> leadingInt32(QStringView text);
+
+}  // namespace textfile

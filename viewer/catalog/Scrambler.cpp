@@ -1,0 +1,62 @@
+#include "Scrambler.h"
+
+#include <QDateTime>
+#include <atomic>
+#include <chrono>
+
+namespace scrambler {
+
+double Random::next() {
+    // splitmix64: a full-period 64-bit generator with well-mixed output.
+    state_ += 0x9E3779B97F4A7C15ULL;
+    std::uint64_t z = state_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    // The top 53 bits as a fraction: exactly representable, always below 1.
+    return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
+}
+
+void Random::seedFromTime() {
+    static std::atomic<std::uint64_t> counter{0};
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    const std::uint64_t msecs = static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch());
+    state_ = msecs ^ (static_cast<std::uint64_t>(ticks) << 17) ^ (++counter * 0xD1B54A32D192ED03ULL);
+}
+
+Tables buildTables(qint32 kodRnd) {
+    Tables t;
+    Random random;
+    random.reseed(-(static_cast<qint64>(kodRnd) + SdvigRnd));
+    for (int i = 32; i <= 255; ++i) {
+        int x;
+        do {
+            x = static_cast<int>(random.next() * 224.0) + 32;
+        } while (t.code[x] != 0);
+        t.code[x] = i;
+        t.decode[i] = x;
+    }
+    return t;
+}
+
+qint32 drawKodRnd() {
+    Random random;
+    random.seedFromTime();
+    return static_cast<qint32>(random.next() * MaxKodRnd) + 1;
+}
+
+void encodeInPlace(char* p, qsizetype n, const Table& code) {
+    for (qsizetype i = 0; i < n; ++i) {
+        auto c = static_cast<unsigned char>(p[i]);
+        if (c == '\n') c = ' ';
+        p[i] = static_cast<char>(code[c]);
+    }
+}
+
+void decodeInPlace(QByteArray& bytes, const Table& decode) {
+    char* p = bytes.data();
+    for (qsizetype i = 0, n = bytes.size(); i < n; ++i)
+        p[i] = static_cast<char>(decode[static_cast<unsigned char>(p[i])]);
+}
+
+}  // namespace scrambler

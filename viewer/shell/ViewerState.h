@@ -1,0 +1,62 @@
+#pragma once
+// The viewer's shared state: one object owned by the application and handed to
+// the code that reads or writes it. The member names are the program's own
+// names for these values, used the same way in every module.
+
+#include "Records.h"
+
+#include <QString>
+#include <QVector>
+#include <array>
+
+// Which catalogue page is on screen (ShownPage).
+enum ShownPageKind : qint32 {
+    PageNone = 0,
+    PageTovary = 1,
+    PageRazdel = 2,
+    PageFound = 3,
+};
+
+struct ViewerState {
+    // Folders. Both always end with the platform's folder separator.
+    QString AppPath;      // the folder that holds the program
+    QString PathKatalog;  // AppPath + "Каталог" + separator
+
+    // Partner reference: "&ref_id=" + the partner ID.
+    QString RefID = QStringLiteral("&ref_id=2632");
+
+    // Catalogue index.
+    QVector<Razdel> Razdely;
+    qint32 KolRazdelov = -1;  // upper index of Razdely; -1: no index
+    qint32 KolDiskov = 0;     // sum of Kol
+
+    // Page on screen, open section and its goods.
+    qint32 ShownPage = PageNone;
+    qint32 TekRazdel = 0;
+    qint32 TekStranica = 1;
+    QVector<Tovar> Tovary;  // index 0 unused; empty when no section is loaded
+    std::array<qint32, 256> TablicaRazdela{};
+
+    // Search.
+    QString TekstPoiska;
+    qint32 GdeIskat = 0;  // 0 name and description, 1 name only, 2 description only
+    QVector<Tovar> Najdeno;
+    qint32 KolNajdeno = -1;  // upper index of Najdeno; -1: no result
+    qint32 TekStranicaF = 1;
+
+    // Style in use.
+    std::array<QString, 4> StyleText;
+    QString StyleLink;
+    QString StyleHover;
+    QString StyleFile;
+
+    // Page writer flag: 1 while a page is being written into the catalogue view.
+    qint32 Writing = 0;
+
+    // Tabs: flags per tab slot (tab 0 is the catalogue), highest index, tabs
+    // open besides tab 0, active tab.
+    QVector<qint32> Paneli = QVector<qint32>(1, 0);
+    qint32 KolPanelej = 0;
+    qint32 KolOtkrytyh = 0;
+    qint32 CurPanel = 0;
+};
