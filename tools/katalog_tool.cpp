@@ -1,1 +1,43 @@
-int main() { return 0; }
+// katalog_tool: the maintainers' command-line tool. It runs the same engine
+// code as the viewer; each command lives in its own file.
+
+#include "ToolCommands.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* usage;
+    int (*run)(const QStringList& args);
+};
+
+const Command kCommands[] = {
+    {"import", "import PRICE_LIST CATALOGUE_FOLDER", tool::runImport},
+    {"dump", "dump CATALOGUE_FOLDER", tool::runDump},
+    {"search", "search CATALOGUE_FOLDER TEXT [SCOPE]", tool::runSearch},
+};
+
+void usage() {
+    std::fprintf(stderr, "usage:\n");
+    for (const auto& c : kCommands) std::fprintf(stderr, "  katalog_tool %s\n", c.usage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        usage();
+        return 2;
+    }
+    const QString name = args.takeFirst();
+    for (const auto& c : kCommands)
+        if (name == QLatin1String(c.name)) return c.run(args);
+    usage();
+    return 2;
+}
