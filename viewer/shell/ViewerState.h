@@ -39,6 +39,7 @@ struct ViewerState {
 
     // Search.
     QString TekstPoiska;
+    QString TekstPoiskaLC;  // TekstPoiska lower-cased at the start of each search
     qint32 GdeIskat = 0;  // 0 name and description, 1 name only, 2 description only
     QVector<Tovar> Najdeno;
     qint32 KolNajdeno = -1;  // upper index of Najdeno; -1: no result
