@@ -1,4 +1,90 @@
+// search CATALOGUE_FOLDER TEXT [SCOPE]: the viewer's search over every section
+// of a catalogue folder, the found goods printed as JSON Lines in found order.
+
+#include "CodeText.h"
+#include "JsonLines.h"
+#include "TextFile.h"
 #include "ToolCommands.h"
+#include "ViewerState.h"
+#include "ViewerUi.h"
+
+#include <QDir>
+#include <cstdio>
+
 namespace tool {
-int runSearch(const QStringList&) { return 1; }
+
+namespace {
+
+// The search's window: the tool shows nothing while it searches.
+class SilentUi : public ViewerUi {
+public:
+    void WriteBrowser(const QString&) override {}
+    void ActivePanel(int) override {}
+    void DoEvents() override {}
+    void Message(const QString&, Icon) override {}
+    void ShowRazdel() override {}
+    void ShowTovary() override {}
+    void ShowFound() override {}
+    void EnableFoundShow(bool) override {}
+};
+
+bool loadCatalogue(ViewerState& state, const QString& folder) {
+    state.PathKatalog = QDir(folder).absolutePath() + QLatin1Char('/');
+    auto reader = textfile::TextReader::open(state.PathKatalog + QStringLiteral("Каталог.ini"));
+    if (!reader) return false;
+    state.KolRazdelov = static_cast<qint32>(reader->numberField().value_or(-1));
+    if (state.KolRazdelov < -1) state.KolRazdelov = -1;
+    state.Razdely = QVector<Razdel>(state.KolRazdelov + 1);
+    state.KolDiskov = 0;
+    for (Razdel& r : state.Razdely) {
+        r.Name = reader->line().value_or(QString());
+        r.Id = reader->textField().value_or(QString());
+        r.Kol = static_cast<qint32>(reader->numberField().value_or(0));
+        state.KolDiskov += r.Kol;
+    }
+    return true;
+}
+
+}  // namespace
+
+int runSearch(const QStringList& args) {
+    if (args.size() < 2 || args.size() > 3) {
+        std::fprintf(stderr, "usage: katalog_tool search CATALOGUE_FOLDER TEXT [SCOPE]\n"
+                             "  SCOPE 0 name and description (default), 1 name only, 2 description only\n");
+        return 2;
+    }
+    qint32 scope = 0;
+    if (args.size() == 3) {
+        bool ok = false;
+        scope = args[2].toInt(&ok);
+        if (!ok || scope < 0 || scope > 2) {
+            std::fprintf(stderr, "katalog_tool search: SCOPE must be 0, 1 or 2\n");
+            return 2;
+        }
+    }
+
+    ViewerState state;
+    if (!loadCatalogue(state, args[0])) {
+        std::fprintf(stderr, "katalog_tool search: cannot read the catalogue index in %s\n",
+                     qPrintable(QDir::toNativeSeparators(args[0])));
+        return 1;
+    }
+    for (Razdel& r : state.Razdely) r.Iskat = -1;
+    state.TekstPoiska = args[1];
+    state.GdeIskat = scope;
+    SilentUi ui;
+    CodeText(state, ui);
+
+    QByteArray out;
+    for (qint32 i = 0; i <= state.KolNajdeno; ++i) {
+        appendGoodsLine(out, i + 1, state.Najdeno[i]);
+        if (out.size() > (1 << 20)) {
+            std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
+            out.truncate(0);
+        }
+    }
+    std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace tool

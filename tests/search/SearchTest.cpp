@@ -1,4 +1,5 @@
 #include "CodeText.h"
+#include "SectionFiles.h"
 #include "FoldedSearch.h"
 
 #include "Cp1251.h"
@@ -6,7 +7,6 @@
 #include "QtPrinters.h"
 #include "RecordingUi.h"
 #include "TextFile.h"
-#include "clsBaza.h"
 
 #include <QDir>
 #include <functional>
@@ -16,31 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Goods {
-    QString name;
-    QString info;
-    QString price = QStringLiteral("350 RUR");
-    QString url = QStringLiteral("http://shop.orvex.example/item.php?id=1");
-};
-
-// Section file bytes as the import writes them: key number, count, then four
-// lines per record with address, name and description scrambled.
-QByteArray sectionBytes(const QList<Goods>& goods) {
-    clsBaza baza;
-    for (const Goods& g : goods) {
-        baza.Add(2, cp1251::encode(g.price));
-        baza.Add(3, cp1251::encode(g.url));
-        baza.Add(4, cp1251::encode(g.name));
-        baza.Add(5, cp1251::encode(g.info));
-    }
-    QByteArray out;
-    textfile::appendNumberLine(out, baza.KodRnd);
-    textfile::appendNumberLine(out, baza.KolTovarov);
-    for (qint32 r = 1; r <= baza.KolTovarov; ++r)
-        for (int n = 2; n <= 5; ++n) textfile::appendTextLine(out, *baza.List(r, n));
-    return out;
-}
 
 class Search : public ::testing::Test {
 protected:
