@@ -1,0 +1,35 @@
+// Showing the catalogue pages in the catalogue tab.
+
+#include "BrowserView.h"
+#include "PageBuilders.h"
+#include "frmForma.h"
+
+void frmForma::ShowRazdel() {
+    state_.ShownPage = PageRazdel;
+    state_.TekRazdel = -1;
+    MainBrowser.WriteBrowser(pages::RazdelPage(state_));
+    // Every showing of the section list retries the advertisement page.
+    if (WebReklama.value(0)) WebReklama[0]->Navigate(ReklamaURL);
+}
+
+void frmForma::ShowTovary() {
+    state_.ShownPage = PageTovary;
+    MainBrowser.WriteBrowser(pages::TovaryPage(state_));
+}
+
+void frmForma::ShowFound() {
+    state_.ShownPage = PageFound;
+    MainBrowser.WriteBrowser(pages::FoundPage(state_));
+    ActivePanel(0);
+}
+
+void frmForma::Partner() { MainBrowser.WriteBrowser(pages::PartnerPage()); }
+
+void frmForma::ReShow() {
+    switch (state_.ShownPage) {
+    case PageTovary: ShowTovary(); break;
+    case PageRazdel: ShowRazdel(); break;
+    case PageFound: ShowFound(); break;
+    default: break;
+    }
+}

@@ -1,0 +1,83 @@
+// The link commands of the catalogue pages. A page holds no real links: each
+// is "http://www." + a four-letter command + an optional number. The view
+// reports the address under the pointer as status text; a navigation that
+// starts while that text is an "http" address is cancelled and the text is
+// run as a command.
+
+#include "OpenRazdel.h"
+#include "PageBuilders.h"
+#include "ProductInfo.h"
+#include "Seams.h"
+#include "frmForma.h"
+
+void frmForma::WebBrowser1_StatusTextChange(int index, const QString& text) {
+    if (index == 0) LastStatusText = text;
+}
+
+void frmForma::WebBrowser1_BeforeNavigate2(int index, bool* cancel) {
+    if (index != 0) return;
+    if (state_.Writing == 1) return;
+    if (!LastStatusText.startsWith(QLatin1String("http"))) return;
+    *cancel = true;
+    const QString text = LastStatusText;
+    LastStatusText.clear();
+    VyborOtveta(text);
+}
+
+void frmForma::VyborOtveta(const QString& text) {
+    const pages::LinkCommand link = pages::ParseLinkCommand(text);
+    const QString& c = link.command;
+    // Hand-made links may name no existing section, goods, record or page:
+    // such a command is refused and nothing changes.
+    const bool hasValue = link.value.has_value();
+    const qint32 v = link.value.value_or(0);
+    const bool sectionOpen = state_.TekRazdel >= 0 && state_.TekRazdel <= state_.KolRazdelov &&
+                             state_.TekRazdel < state_.Razdely.size();
+
+    if (c == QLatin1String("razd")) {
+        if (Timer1.isActive()) {
+            Message(QStringLiteral("Подключитесь к интернету"), Icon::Critical);
+            return;
+        }
+        if (!hasValue || v < 0 || v > state_.KolRazdelov || v >= state_.Razdely.size()) return;
+        state_.TekRazdel = v;
+        OpenRazdel(state_, *this);
+    } else if (c == QLatin1String("foun")) {
+        if (state_.KolNajdeno < 0) return;
+        ShowFound();
+    } else if (c == QLatin1String("load")) {
+        ShowZagruzka();
+    } else if (c == QLatin1String("tova")) {
+        if (!hasValue || v < 1 || v >= state_.Tovary.size()) return;
+        NewPanel(state_.Tovary[v].NameTovar, state_.Tovary[v].URL + state_.RefID);
+    } else if (c == QLatin1String("lraz")) {
+        ShowRazdel();
+    } else if (c == QLatin1String("strn")) {
+        if (!sectionOpen || !hasValue || v < 1 || v > std::max(1, pages::PageCount(state_.Razdely[state_.TekRazdel].Kol)))
+            return;
+        state_.TekStranica = v;
+        ShowTovary();
+    } else if (c == QLatin1String("naza")) {
+        ReShow();
+    } else if (c == QLatin1String("webm")) {
+        Partner();
+    } else if (c == QLatin1String("site")) {
+        if (!sectionOpen) return;
+        NewPanel(state_.Razdely[state_.TekRazdel].Name, QStringLiteral("site"));
+    } else if (c == QLatin1String("regi")) {
+        NewPanel(QStringLiteral("Регистрация"), product::PartnerJoinUrl + state_.RefID);
+    } else if (c == QLatin1String("tovf")) {
+        if (!hasValue || v < 0 || v > state_.KolNajdeno || v >= state_.Najdeno.size()) return;
+        NewPanel(state_.Najdeno[v].NameTovar, state_.Najdeno[v].URL + state_.RefID);
+    } else if (c == QLatin1String("strf")) {
+        if (state_.KolNajdeno < 0 || !hasValue || v < 1 || v > pages::PageCount(qint64(state_.KolNajdeno) + 1)) return;
+        state_.TekStranicaF = v;
+        ShowFound();
+    } else if (c == QLatin1String("ktlg")) {
+        ShowZagruzka();
+    } else {
+        OpURL(text);
+    }
+}
+
+void frmForma::OpURL(const QString& address) { seams::openUrl(address); }

@@ -1,0 +1,30 @@
+#pragma once
+// The page writer of the catalogue tab: it owns the catalogue view's document,
+// writes whole pages into it, and keeps the view from behaving like a web
+// browser (no keys, no context menu, no selection, no scripts).
+
+#include "ViewerState.h"
+
+#include <QString>
+
+class BrowserView;
+
+class clsBrowser {
+public:
+    explicit clsBrowser(ViewerState& state) : state_(state) {}
+
+    // Binds the writer to the catalogue view, waits until it holds a document,
+    // writes an empty page and shows the view.
+    void Attach(BrowserView* view);
+
+    // Replaces the whole page. Writing stays 1 from the start of the write
+    // until the written page has finished loading, so that the navigation guard
+    // never takes the program's own write for a click.
+    void WriteBrowser(const QString& html);
+
+    BrowserView* view() const { return mBrowser; }
+
+private:
+    ViewerState& state_;
+    BrowserView* mBrowser = nullptr;
+};

@@ -1,0 +1,37 @@
+#include "Main.h"
+
+#include "BrowserView.h"
+#include "StartupFiles.h"
+#include "frmForma.h"
+#include "usrPanel.h"
+
+#include <QApplication>
+#include <QDir>
+
+QString ApplicationFolder() {
+    QString folder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    if (!folder.endsWith(QDir::separator())) folder += QDir::separator();
+    return folder;
+}
+
+std::unique_ptr<frmForma> Main(ViewerState& state, const QString& appPath) {
+    // Steps 1 to 7: tab slots, folders, partner ID, index, style name.
+    state.Paneli = QVector<qint32>(1, 0);
+    state.AppPath = appPath;
+    const QString styleName = ReadStartupFiles(state);
+
+    // The style loader sets the caption of the style menu item, so the window
+    // exists (not yet shown) before the style is loaded.
+    auto form = std::make_unique<frmForma>(state);
+    form->OpenStyle(styleName);
+    state.KolNajdeno = -1;
+    QApplication::processEvents();
+    form->usrPanels[0]->NoClose();
+    form->show();
+    QApplication::processEvents();
+    form->MainBrowser.Attach(form->WebBrowser1[0]);
+    form->MenuFound->setEnabled(state.KolDiskov > 0);
+    form->WebReklama[0]->Navigate(QStringLiteral("<html><body></body></html>"));
+    form->ShowRazdel();
+    return form;
+}

@@ -1,0 +1,10 @@
+#include "TextFile.h"
+#include "frmForma.h"
+
+// Saves the name of the style in use for the next start. Failures are silent:
+// the next start then falls back to whatever is there, or the default style.
+void frmForma::SaveINI() {
+    QByteArray bytes;
+    textfile::appendTextLine(bytes, state_.StyleFile);
+    textfile::writeFile(state_.PathKatalog + QStringLiteral("Options.ini"), bytes);
+}

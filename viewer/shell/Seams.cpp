@@ -1,0 +1,102 @@
+#include "Seams.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
+#include <QDir>
+#include <deque>
+
+namespace seams {
+namespace {
+bool g_recording = false;
+std::deque<QMessageBox::StandardButton> g_questionAnswers;
+std::deque<std::optional<QString>> g_fileNames;
+}  // namespace
+
+bool recording() { return g_recording; }
+void setRecording(bool on) { g_recording = on; }
+
+QList<ShownMessage>& shownMessages() {
+    static QList<ShownMessage> list;
+    return list;
+}
+QStringList& openedUrls() {
+    static QStringList list;
+    return list;
+}
+QList<ShownFileDialog>& shownFileDialogs() {
+    static QList<ShownFileDialog> list;
+    return list;
+}
+
+void clear() {
+    shownMessages().clear();
+    openedUrls().clear();
+    shownFileDialogs().clear();
+    g_questionAnswers.clear();
+    g_fileNames.clear();
+}
+
+void message(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon) {
+    if (g_recording) {
+        shownMessages().append({title, text, icon});
+        return;
+    }
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
+                                     QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
+    if (g_recording) {
+        shownMessages().append({title, text, icon});
+        if (g_questionAnswers.empty()) return QMessageBox::Yes;
+        const auto answer = g_questionAnswers.front();
+        g_questionAnswers.pop_front();
+        return answer;
+    }
+    QMessageBox box(icon, title, text, buttons, parent);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void setNextQuestionAnswer(QMessageBox::StandardButton answer) { g_questionAnswers.push_back(answer); }
+
+void openUrl(const QString& address) {
+    if (g_recording) {
+        openedUrls().append(address);
+        return;
+    }
+    QUrl url = QUrl::fromUserInput(address, QDir::currentPath(), QUrl::AssumeLocalFile);
+    QDesktopServices::openUrl(url);
+}
+
+namespace {
+std::optional<QString> nextFileName(const QString& caption, const QString& folder, const QStringList& filters) {
+    shownFileDialogs().append({caption, folder, filters});
+    if (g_fileNames.empty()) return std::nullopt;
+    auto name = g_fileNames.front();
+    g_fileNames.pop_front();
+    return name;
+}
+}  // namespace
+
+std::optional<QString> getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                       const QStringList& filters) {
+    if (g_recording) return nextFileName(caption, folder, filters);
+    const QString name = QFileDialog::getOpenFileName(parent, caption, folder, filters.join(QStringLiteral(";;")));
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+}
+
+std::optional<QString> getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                       const QStringList& filters) {
+    if (g_recording) return nextFileName(caption, folder, filters);
+    const QString name = QFileDialog::getSaveFileName(parent, caption, folder, filters.join(QStringLiteral(";;")),
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+}
+
+void setNextFileName(std::optional<QString> name) { g_fileNames.push_back(std::move(name)); }
+
+}  // namespace seams

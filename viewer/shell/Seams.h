@@ -1,0 +1,56 @@
+#pragma once
+// Thin wrappers around what a test cannot drive for real: modal message
+// boxes, file dialogs and the desktop's opener. In normal runs they show the
+// real thing; a test switches on recording, sets the next answers and reads
+// what was shown.
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QList>
+#include <optional>
+
+class QWidget;
+
+namespace seams {
+
+struct ShownMessage {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+};
+
+// True once a test has taken over the dialogs.
+bool recording();
+void setRecording(bool on);
+
+// A modal message box with an OK button.
+void message(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon);
+// A yes/no question; in recording mode answered by the next queued answer (default: Yes).
+QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
+                                     QMessageBox::StandardButtons buttons, QMessageBox::Icon icon);
+void setNextQuestionAnswer(QMessageBox::StandardButton answer);
+
+// Opens an address in the desktop's default program.
+void openUrl(const QString& address);
+
+// The open/save file dialogs; filters as "Name (*.ext)" entries. In recording
+// mode they return the next queued file name (nullopt: the user cancelled).
+std::optional<QString> getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                       const QStringList& filters);
+std::optional<QString> getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                       const QStringList& filters);
+void setNextFileName(std::optional<QString> name);
+
+// What was shown or opened since the last clear.
+QList<ShownMessage>& shownMessages();
+QStringList& openedUrls();
+struct ShownFileDialog {
+    QString caption;
+    QString folder;
+    QStringList filters;
+};
+QList<ShownFileDialog>& shownFileDialogs();
+void clear();
+
+}  // namespace seams

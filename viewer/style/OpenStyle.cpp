@@ -1,0 +1,32 @@
+// Loading a style file of the folder "Стиль" into the style texts of the pages.
+
+#include "StyleFile.h"
+#include "frmForma.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+void frmForma::OpenStyle(const QString& name) {
+    const QString path = state_.AppPath + QStringLiteral("Стиль/") + name;
+    // A file that ends early keeps, for the link and hover colours, what is in use.
+    stylefile::ViewerStyleTexts style{state_.StyleText, state_.StyleLink, state_.StyleHover};
+    switch (stylefile::ReadViewerStyle(path, style)) {
+    case stylefile::ReadResult::CannotOpen:
+        Message(QStringLiteral("Файл ''") + path +
+                    (QFileInfo::exists(path) ? QStringLiteral("'' открыть не возможно.") : QStringLiteral("'' не найден.")),
+                Icon::Critical);
+        return;
+    case stylefile::ReadResult::NotAStyle:
+        Message(QStringLiteral("Файл ''") + path + QStringLiteral("'' не подходит к программе."), Icon::Critical);
+        return;
+    case stylefile::ReadResult::Ok:
+        break;
+    }
+    state_.StyleText = style.StyleText;
+    state_.StyleLink = style.StyleLink;
+    state_.StyleHover = style.StyleHover;
+    state_.StyleFile = QFileInfo(path).fileName();
+    MenuStyle->setText(QStringLiteral("Выбор стиля (") + state_.StyleFile + QStringLiteral(")"));
+    QApplication::processEvents();
+    if (state_.ShownPage > 0) ReShow();
+}
