@@ -63,7 +63,9 @@ int runSearch(const QStringList& args) {
         }
     }
 
-    ViewerState state;
+    // Never freed: the process ends right after printing, and handing back
+    // hundreds of thousands of found texts one by one would only slow it.
+    ViewerState& state = *new ViewerState;
     if (!loadCatalogue(state, args[0])) {
         std::fprintf(stderr, "katalog_tool search: cannot read the catalogue index in %s\n",
                      qPrintable(QDir::toNativeSeparators(args[0])));
@@ -76,6 +78,7 @@ int runSearch(const QStringList& args) {
     CodeText(state, ui);
 
     QByteArray out;
+    out.reserve(2 << 20);
     for (qint32 i = 0; i <= state.KolNajdeno; ++i) {
         appendGoodsLine(out, i + 1, state.Najdeno[i]);
         if (out.size() > (1 << 20)) {

@@ -3,10 +3,10 @@
 #include "Cp1251.h"
 #include "FoldedSearch.h"
 #include "PageSkeleton.h"
-#include "TextFile.h"
 
 #include <QFile>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -37,6 +37,9 @@ bool readWhole(const QString& path, QByteArray& buffer) {
         buffer = file.readAll();  // empty, or a file that does not know its size
         return file.error() == QFileDevice::NoError;
     }
+    // A larger section gets a fresh buffer: growing the old one would copy
+    // bytes about to be overwritten.
+    if (buffer.capacity() < size) buffer = QByteArray(size, Qt::Uninitialized);
     buffer.resize(size);
     qint64 got = 0;
     while (got < size) {
@@ -64,25 +67,41 @@ Line nextLine(const char*& pos, const char* end) {
     return line;
 }
 
+// A number field, read the way every catalogue reader reads one (see
+// textfile::TextReader::numberField): blanks skipped, an optional sign and
+// digits, then the rest of the field up to and including its comma or line
+// break consumed. 0 when the file holds no more fields.
+qint64 numberField(const char*& pos, const char* end) {
+    while (pos < end && (*pos == ' ' || *pos == '\t')) ++pos;
+    if (pos == end) return 0;
+    bool negative = false;
+    if (*pos == '-' || *pos == '+') negative = *pos++ == '-';
+    qint64 value = 0;
+    for (; pos < end && *pos >= '0' && *pos <= '9'; ++pos)
+        if (value < std::numeric_limits<qint64>::max() / 10) value = value * 10 + (*pos - '0');
+    while (pos < end) {
+        const char c = *pos++;
+        if (c == ',') break;
+        if (c == '\r') {
+            if (pos < end && *pos == '\n') ++pos;
+            break;
+        }
+    }
+    return negative ? -value : value;
+}
+
 void scanSection(ViewerState& state, int i, const search::Needle& needle, QByteArray& buffer) {
     if (!needle.possible) return;
     if (!readWhole(state.PathKatalog + state.Razdely[i].Id + QStringLiteral(".dat"), buffer)) return;
 
-    qint64 kodRnd = 0, count = 0;
-    qsizetype bodyStart = 0;
-    {
-        // The reader shares the buffer; it is gone before the buffer is reused.
-        textfile::TextReader header(buffer);
-        kodRnd = header.numberField().value_or(0);
-        count = header.numberField().value_or(0);
-        bodyStart = header.position();
-    }
+    const char* pos = buffer.constData();
+    const char* const end = pos + buffer.size();
+    const qint64 kodRnd = numberField(pos, end);
+    const qint64 count = numberField(pos, end);
     const scrambler::Table decode = scrambler::buildTables(static_cast<qint32>(kodRnd)).decode;
     const search::FoldedMatcher matcher(needle, decode);
     const DecodeChars chars = decodeChars(decode);
 
-    const char* pos = buffer.constData() + bodyStart;
-    const char* const end = buffer.constData() + buffer.size();
     // A file that ends before its count yields the records it holds; lines
     // missing from its last record read as empty.
     for (qint64 r = 0; r < count && pos < end; ++r) {
@@ -109,15 +128,15 @@ QString Dekod(QByteArrayView stored, const scrambler::Table& TablicaDekoda) {
     return decodeWith(decodeChars(TablicaDekoda), stored);
 }
 
-void AddNajdeno(ViewerState& state, const std::array<QString, 4>& StrokiZapisi) {
+void AddNajdeno(ViewerState& state, std::array<QString, 4> StrokiZapisi) {
     ++state.KolNajdeno;
     // Entries above the old upper index are left-overs of an earlier search.
     if (state.Najdeno.size() > state.KolNajdeno) state.Najdeno.resize(state.KolNajdeno);
     Tovar t;
-    t.Cena = StrokiZapisi[0];
-    t.URL = StrokiZapisi[1];
-    t.NameTovar = StrokiZapisi[2];
-    t.Info = StrokiZapisi[3];
+    t.Cena = std::move(StrokiZapisi[0]);
+    t.URL = std::move(StrokiZapisi[1]);
+    t.NameTovar = std::move(StrokiZapisi[2]);
+    t.Info = std::move(StrokiZapisi[3]);
     state.Najdeno.append(std::move(t));
 }
 

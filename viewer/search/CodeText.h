@@ -23,4 +23,4 @@ QString Dekod(QByteArrayView stored, const scrambler::Table& TablicaDekoda);
 
 // Appends one record to Najdeno. StrokiZapisi: price, address, name and
 // description, the last three decoded.
-void AddNajdeno(ViewerState& state, const std::array<QString, 4>& StrokiZapisi);
+void AddNajdeno(ViewerState& state, std::array<QString, 4> StrokiZapisi);

@@ -109,19 +109,27 @@ bool FoldedMatcher::contains(const char* text, qsizetype n) const {
         const __m128i l0 = _mm_set1_epi8(static_cast<char>(last_[0]));
         const __m128i l1 = _mm_set1_epi8(static_cast<char>(last_[1]));
         const qsizetype lastStart = n - m;
-        qsizetype i = 0;
-        for (; i + 15 <= lastStart; i += 16) {
+        if (lastStart < 15) return scalarContains(p, n);
+        // Candidate starts i .. i + 15 whose bit is set in `wanted`.
+        auto block = [&](qsizetype i, unsigned wanted) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + m - 1));
             const __m128i hit = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(a, f0), _mm_cmpeq_epi8(a, f1)),
                                               _mm_or_si128(_mm_cmpeq_epi8(b, l0), _mm_cmpeq_epi8(b, l1)));
-            auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+            auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit)) & wanted;
             while (mask) {
                 if (restMatches(p + i + std::countr_zero(mask))) return true;
                 mask &= mask - 1;
             }
-        }
-        return scalarContains(p + i, n - i);
+            return false;
+        };
+        qsizetype i = 0;
+        for (; i + 15 <= lastStart; i += 16)
+            if (block(i, 0xFFFF)) return true;
+        // The last starts: one more block that ends at the last start,
+        // overlapping the starts already looked at.
+        if (i <= lastStart) return block(lastStart - 15, 0xFFFFu << (i - (lastStart - 15)) & 0xFFFF);
+        return false;
     }
 #endif
     return scalarContains(p, n);
