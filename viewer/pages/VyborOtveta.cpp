@@ -4,6 +4,7 @@
 // starts while that text is an "http" address is cancelled and the text is
 // run as a command.
 
+#include "BrowserView.h"
 #include "OpenRazdel.h"
 #include "PageBuilders.h"
 #include "ProductInfo.h"
@@ -14,12 +15,17 @@ void frmForma::WebBrowser1_StatusTextChange(int index, const QString& text) {
     if (index == 0) LastStatusText = text;
 }
 
-void frmForma::WebBrowser1_BeforeNavigate2(int index, bool* cancel) {
+void frmForma::WebBrowser1_BeforeNavigate2(int index, const QString& address, bool* cancel) {
     if (index != 0) return;
     if (state_.Writing == 1) return;
-    if (!LastStatusText.startsWith(QLatin1String("http"))) return;
+    // The status text names the link being clicked. Once it has been used up
+    // (the pointer never left the link since the last click), the view still
+    // tells where the click goes: a second click on the same link then runs
+    // the same command instead of leaving the catalogue for a dead address.
+    QString text = LastStatusText;
+    if (!text.startsWith(QLatin1String("http"))) text = BrowserView::canonicalAddress(address);
+    if (!text.startsWith(QLatin1String("http"))) return;
     *cancel = true;
-    const QString text = LastStatusText;
     LastStatusText.clear();
     VyborOtveta(text);
 }

@@ -125,7 +125,7 @@ BrowserView* frmForma::createView(int index, bool strip) {
         connect(view, &BrowserView::StatusTextChange, this,
                 [this, index](const QString& text) { WebBrowser1_StatusTextChange(index, text); });
         connect(view, &BrowserView::BeforeNavigate, this,
-                [this, index](const QString&, bool* cancel) { WebBrowser1_BeforeNavigate2(index, cancel); });
+                [this, index](const QString& url, bool* cancel) { WebBrowser1_BeforeNavigate2(index, url, cancel); });
     }
     return view;
 }

@@ -94,7 +94,7 @@ protected:
 private:
     void buildMenus();
     void WebBrowser1_StatusTextChange(int index, const QString& text);
-    void WebBrowser1_BeforeNavigate2(int index, bool* cancel);
+    void WebBrowser1_BeforeNavigate2(int index, const QString& address, bool* cancel);
     void WebReklama_StatusTextChange(int index, const QString& text);
     void Timer1_Timer();
     BrowserView* createView(int index, bool strip);

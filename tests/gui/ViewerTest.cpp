@@ -1,0 +1,411 @@
+// The viewer's main window, started for real (offscreen, real browser engine)
+// in a temporary application folder and driven as a user would.
+
+#include "AnalizBD.h"
+#include "Cp1251.h"
+#include "GuiTestUtil.h"
+#include "LoopbackServer.h"
+#include "Main.h"
+#include "QtPrinters.h"
+#include "RecordingUi.h"
+#include "Seams.h"
+#include "TextFile.h"
+#include "frmForma.h"
+#include "usrPanel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace guitest;
+
+namespace {
+
+struct Section {
+    QString id;
+    QString name;
+    int goods;
+};
+
+// A price list in the shop's line layout.
+QByteArray priceList(const QList<Section>& sections, const QString& extraDescription = {}) {
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<yml_catalog>\r\n<shop>\r\n"
+                                  "<categories>\r\n");
+    for (const auto& s : sections)
+        text += QStringLiteral("<category id=\"%1\">%2</category>\r\n").arg(s.id, s.name);
+    text += QStringLiteral("</categories>\r\n<offers>\r\n");
+    int offer = 0;
+    for (const auto& s : sections) {
+        for (int i = 1; i <= s.goods; ++i) {
+            ++offer;
+            const QString info = (offer == 1 && !extraDescription.isEmpty()) ? extraDescription
+                                                                              : QStringLiteral("Описание %1").arg(i);
+            text += QStringLiteral("<offer id=\"%1\" available=\"true\">\r\n<url>http://shop.orvex.example/goods.php?id=%1"
+                                   "</url>\r\n<price>%2</price>\r\n<currencyId>RUR</currencyId>\r\n<categoryId>%3"
+                                   "</categoryId>\r\n<name>%4 %5</name>\r\n<description>\r\n%6\r\n</description>\r\n"
+                                   "</offer>\r\n")
+                        .arg(offer)
+                        .arg(100 + i)
+                        .arg(s.id, s.name)
+                        .arg(i, 3, 10, QLatin1Char('0'))
+                        .arg(info);
+        }
+    }
+    text += QStringLiteral("</offers>\r\n</shop>\r\n</yml_catalog>\r\n");
+    return cp1251::encode(text);
+}
+
+class ViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seams::setRecording(true);
+        seams::clear();
+        ASSERT_TRUE(dir.isValid());
+        app = dir.path() + QLatin1Char('/');
+        QDir().mkpath(app + QStringLiteral("Стиль"));
+        QFile::copy(QStringLiteral(KATALOG_SOURCE_DIR "/dist/Стиль/Стандарт.stl"), app + QStringLiteral("Стиль/Стандарт.stl"));
+        QFile::copy(QStringLiteral(KATALOG_SOURCE_DIR "/dist/Справка.htm"), app + QStringLiteral("Справка.htm"));
+    }
+
+    void TearDown() override {
+        if (form) form->close();
+        form.reset();
+        seams::setRecording(false);
+    }
+
+    void importCatalogue(const QList<Section>& sections, const QString& extraDescription = {}) {
+        QDir().mkpath(app + QStringLiteral("Каталог"));
+        const QString path = dir.path() + QStringLiteral("/price.xml");
+        ASSERT_TRUE(textfile::writeFile(path, priceList(sections, extraDescription)));
+        ViewerState s;
+        s.PathKatalog = app + QStringLiteral("Каталог/");
+        RecordingUi ui;
+        AnalizBD(s, ui, path);
+        ASSERT_TRUE(ui.messages.isEmpty()) << ui.messages.join('\n').toStdString();
+    }
+
+    void start() {
+        form = Main(state, app);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+    }
+
+    BrowserView& view() { return *form->WebBrowser1[0]; }
+    QString text() { return bodyText(view()); }
+
+    // Clicks a link of the catalogue page and waits until the page has changed.
+    void click(const QString& href) {
+        const QString before = text();
+        ASSERT_TRUE(clickLink(view(), href)) << href.toStdString();
+        waitFor([&] { return text() != before; }, 5000);
+    }
+
+    QTemporaryDir dir;
+    QString app;
+    ViewerState state;
+    std::unique_ptr<frmForma> form;
+};
+
+const QList<Section> kTwoSections = {{QStringLiteral("2"), QStringLiteral("Видео"), 3},
+                                     {QStringLiteral("1"), QStringLiteral("Аудио"), 120}};
+
+}  // namespace
+
+TEST_F(ViewerTest, StartsWithoutCatalogue) {
+    start();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Diskaria"));
+    EXPECT_TRUE(text().contains(QStringLiteral("Загрузить каталог")));
+    EXPECT_TRUE(text().contains(QStringLiteral("Общее количество дисков: 0")));
+    EXPECT_EQ(state.KolRazdelov, -1);
+    EXPECT_EQ(state.RefID, QStringLiteral("&ref_id=2632"));
+    EXPECT_FALSE(form->MenuFound->isEnabled());
+    EXPECT_FALSE(form->MenuFoundShow->isEnabled());
+    EXPECT_FALSE(form->MenuClose->isEnabled());
+    EXPECT_EQ(form->MenuStyle->text(), QStringLiteral("Выбор стиля (Стандарт.stl)"));
+    EXPECT_FALSE(form->usrPanels[0]->picFon()->isVisible());
+    EXPECT_EQ(form->usrPanels[0]->Label1()->text(), QStringLiteral("Каталог"));
+    EXPECT_TRUE(seams::shownMessages().isEmpty());
+    EXPECT_EQ(state.ShownPage, PageRazdel);
+}
+
+TEST_F(ViewerTest, OpensSectionsOnlyOnlineAndPagesThroughGoods) {
+    importCatalogue(kTwoSections);
+    start();
+    EXPECT_TRUE(form->MenuFound->isEnabled());
+    EXPECT_TRUE(text().contains(QStringLiteral("1) Аудио (120)")));
+    EXPECT_TRUE(text().contains(QStringLiteral("Общее количество дисков: 123")));
+
+    // Offline the strip never loads its advertisement: sections stay closed.
+    ASSERT_TRUE(form->Timer1.isActive());
+    ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.razd0")));
+    waitFor([] { return !seams::shownMessages().isEmpty(); }, 5000);
+    ASSERT_EQ(seams::shownMessages().size(), 1);
+    EXPECT_EQ(seams::shownMessages()[0].text, QStringLiteral("Подключитесь к интернету"));
+    EXPECT_EQ(seams::shownMessages()[0].title, QStringLiteral("Diskaria"));
+    EXPECT_EQ(seams::shownMessages()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(state.ShownPage, PageRazdel);
+
+    form->Timer1.stop();  // as after the strip's advertisement has loaded
+    click(QStringLiteral("http://www.razd0"));
+    ASSERT_EQ(state.ShownPage, PageTovary);
+    EXPECT_EQ(state.TekRazdel, 0);
+    EXPECT_TRUE(text().contains(QStringLiteral("Аудио")));
+    EXPECT_TRUE(text().contains(QStringLiteral("50) Аудио 050 - Описание 50 Цена: 150 RUR")));
+    EXPECT_FALSE(text().contains(QStringLiteral("51) ")));
+    EXPECT_EQ(state.Tovary.size(), 121);
+
+    click(QStringLiteral("http://www.strn3"));
+    EXPECT_EQ(state.TekStranica, 3);
+    EXPECT_TRUE(text().contains(QStringLiteral("101) Аудио 101")));
+    EXPECT_TRUE(text().contains(QStringLiteral("120) Аудио 120")));
+    EXPECT_FALSE(text().contains(QStringLiteral("100) ")));
+
+    // The partner page and back to the same goods page.
+    click(QStringLiteral("http://www.webm"));
+    EXPECT_TRUE(text().contains(QStringLiteral("Партнерская программа")));
+    click(QStringLiteral("http://www.naza"));
+    EXPECT_TRUE(text().contains(QStringLiteral("101) Аудио 101")));
+
+    click(QStringLiteral("http://www.lraz"));
+    EXPECT_EQ(state.ShownPage, PageRazdel);
+    EXPECT_EQ(state.TekRazdel, -1);
+    EXPECT_TRUE(seams::openedUrls().isEmpty());
+}
+
+TEST_F(ViewerTest, GoodsLinkOpensTabWithPartnerReference) {
+    textfile::writeFile(app + QStringLiteral("ID.txt"), "4711\r\n");
+    importCatalogue(kTwoSections);
+    start();
+    form->Timer1.stop();
+    click(QStringLiteral("http://www.razd1"));  // Видео
+    ASSERT_EQ(state.ShownPage, PageTovary);
+
+    ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.tova2")));
+    ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 1; }, 5000));
+    const QString name = state.Tovary[2].NameTovar;
+    const QString address = state.Tovary[2].URL + QStringLiteral("&ref_id=4711");
+    EXPECT_EQ(form->usrPanels[1]->toolTip(), name);
+    EXPECT_EQ(form->usrPanels[1]->Label1()->text(), name);
+    EXPECT_EQ(state.CurPanel, 1);
+    EXPECT_EQ(state.KolOtkrytyh, 1);
+    EXPECT_TRUE(form->MenuClose->isEnabled());
+    EXPECT_TRUE(form->WebBrowser1[1]->isVisible());
+    EXPECT_FALSE(view().isVisible());
+    EXPECT_TRUE(waitFor([&] { return bodyText(*form->WebBrowser1[1]) == QStringLiteral("Переадресация на ") + address; },
+                        5000));
+    EXPECT_EQ(form->usrPanels[1]->background(), QColor(224, 224, 224));
+    EXPECT_EQ(form->usrPanels[0]->background(), QColor(192, 192, 192));
+
+    // Back to the catalogue by its header; the same goods again only activates its tab.
+    QTest::mouseClick(form->usrPanels[0], Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_EQ(state.CurPanel, 0);
+    EXPECT_FALSE(form->MenuClose->isEnabled());
+    ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.tova2")));
+    ASSERT_TRUE(waitFor([&] { return state.CurPanel == 1; }, 5000));
+    EXPECT_EQ(state.KolPanelej, 1);
+
+    // Pressing on the glyph and releasing off it closes nothing.
+    QLabel* glyph = form->usrPanels[1]->picClose();
+    QTest::mousePress(glyph, Qt::LeftButton, {}, QPoint(7, 7));
+    QTest::mouseRelease(glyph, Qt::LeftButton, {}, QPoint(20, 7));
+    EXPECT_EQ(state.Paneli[1], 0);
+    // A right-button press and release on it closes the tab.
+    QTest::mousePress(glyph, Qt::RightButton, {}, QPoint(7, 7));
+    QTest::mouseRelease(glyph, Qt::RightButton, {}, QPoint(7, 7));
+    EXPECT_EQ(state.Paneli[1], 1);
+    EXPECT_EQ(state.KolOtkrytyh, 0);
+    EXPECT_EQ(state.CurPanel, 0);
+    EXPECT_TRUE(view().isVisible());
+
+    // A new tab takes a new index; Ctrl+F4 closes it, and does nothing on tab 0.
+    ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.tova3")));
+    ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 2; }, 5000));
+    EXPECT_EQ(state.CurPanel, 2);
+    QTest::keyClick(input(*form->WebBrowser1[2]), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(state.Paneli[2], 1);
+    EXPECT_EQ(state.CurPanel, 0);
+    QTest::keyClick(input(view()), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(state.CurPanel, 0);
+    EXPECT_EQ(state.Paneli[0], 0);
+}
+
+TEST_F(ViewerTest, HelpAndFoundListShortcuts) {
+    importCatalogue(kTwoSections);
+    start();
+    // F1 twice: one help tab, activated again the second time.
+    QTest::keyClick(input(view()), Qt::Key_F1);
+    ASSERT_EQ(state.KolPanelej, 1);
+    EXPECT_EQ(form->usrPanels[1]->toolTip(), QStringLiteral("Справка"));
+    EXPECT_TRUE(waitFor([&] { return bodyText(*form->WebBrowser1[1]).contains(QStringLiteral("F1")); }, 5000));
+    QTest::mouseClick(form->usrPanels[0]->Label1(), Qt::LeftButton);
+    EXPECT_EQ(state.CurPanel, 0);
+    QTest::keyClick(input(view()), Qt::Key_F1);
+    EXPECT_EQ(state.KolPanelej, 1);
+    EXPECT_EQ(state.CurPanel, 1);
+    QTest::mouseClick(form->usrPanels[0], Qt::LeftButton, {}, QPoint(60, 10));
+
+    // F4 shows the found list once a result exists, and nothing while it is shown.
+    QTest::keyClick(input(view()), Qt::Key_F4);
+    EXPECT_EQ(state.ShownPage, PageRazdel);  // disabled before any search
+    state.Najdeno = {Tovar{QStringLiteral("http://shop.orvex.example/goods.php?id=9"), QStringLiteral("CD"),
+                           QStringLiteral("Найденный"), QStringLiteral("99 RUR")}};
+    state.KolNajdeno = 0;
+    form->EnableFoundShow(true);
+    QTest::keyClick(input(view()), Qt::Key_F4);
+    EXPECT_EQ(state.ShownPage, PageFound);
+    EXPECT_TRUE(waitFor([&] { return text().contains(QStringLiteral("Список найденного (1)")); }, 5000));
+    QTest::keyClick(input(view()), Qt::Key_F4);
+    EXPECT_EQ(state.ShownPage, PageFound);
+
+    ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.tovf0")));
+    ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 2; }, 5000));
+    EXPECT_EQ(form->usrPanels[2]->toolTip(), QStringLiteral("Найденный"));
+}
+
+TEST_F(ViewerTest, CataloguePageRefusesKeysMenuAndSelection) {
+    importCatalogue(kTwoSections);
+    start();
+    // A mark in the page's document: a reload or history move would lose it.
+    evalJs(view(), QStringLiteral("window.mark = 42"));
+    for (auto key : {Qt::Key_F5, Qt::Key_Backspace})
+        QTest::keyClick(input(view()), key);
+    QTest::keyClick(input(view()), Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(input(view()), Qt::Key_R, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(evalJs(view(), QStringLiteral("window.mark")).toInt(), 42);
+
+    QTest::keyClick(input(view()), Qt::Key_A, Qt::ControlModifier);
+    const QPoint a = centreOf(view(), QStringLiteral("a[href='http://www.razd0']"));
+    QTest::mousePress(input(view()), Qt::LeftButton, {}, a - QPoint(200, 0));
+    QTest::mouseMove(input(view()), a + QPoint(200, 40));
+    QTest::mouseRelease(input(view()), Qt::LeftButton, {}, a + QPoint(200, 40));
+    QTest::mouseDClick(input(view()), Qt::LeftButton, {}, a);
+    settle(300);
+    EXPECT_EQ(selection(view()), QString());
+
+    QTest::mouseClick(input(view()), Qt::RightButton, {}, a);
+    settle(300);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(ViewerTest, ForeignLinkOpensOutside) {
+    importCatalogue(kTwoSections, QStringLiteral("Смотрите <a href='http://example.org/x'>сайт</a>"));
+    start();
+    form->Timer1.stop();
+    click(QStringLiteral("http://www.razd1"));
+    ASSERT_TRUE(clickLink(view(), QStringLiteral("http://example.org/x")));
+    ASSERT_TRUE(waitFor([] { return !seams::openedUrls().isEmpty(); }, 5000));
+    EXPECT_EQ(seams::openedUrls(), QStringList{QStringLiteral("http://example.org/x")});
+    EXPECT_EQ(state.ShownPage, PageTovary);
+    EXPECT_EQ(state.KolPanelej, 0);
+}
+
+TEST_F(ViewerTest, HandMadeLinksAreRefused) {
+    importCatalogue(kTwoSections);
+    start();
+    form->Timer1.stop();
+    const QString before = text();
+    for (const char* link : {"http://www.razd2/", "http://www.razd-1/", "http://www.tova1/", "http://www.strn1/",
+                             "http://www.tovf0/", "http://www.strf1/", "http://www.foun/", "http://www.site/",
+                             "http://www.razd99999999999/"}) {
+        form->VyborOtveta(QString::fromLatin1(link));
+        EXPECT_EQ(state.ShownPage, PageRazdel) << link;
+        EXPECT_EQ(state.TekRazdel, -1) << link;
+        EXPECT_EQ(state.KolPanelej, 0) << link;
+    }
+    form->VyborOtveta(QStringLiteral("http://www.razd1/"));
+    ASSERT_EQ(state.ShownPage, PageTovary);
+    for (const char* link : {"http://www.tova0/", "http://www.tova4/", "http://www.strn0/", "http://www.strn2/"}) {
+        form->VyborOtveta(QString::fromLatin1(link));
+        EXPECT_EQ(state.KolPanelej, 0) << link;
+        EXPECT_EQ(state.TekStranica, 1) << link;
+    }
+    form->VyborOtveta(QStringLiteral("http://www.site/"));
+    EXPECT_EQ(state.KolPanelej, 1);
+    EXPECT_EQ(form->usrPanels[1]->toolTip(), QStringLiteral("Видео"));
+    EXPECT_TRUE(seams::shownMessages().isEmpty());
+    EXPECT_TRUE(seams::openedUrls().isEmpty());
+    Q_UNUSED(before);
+}
+
+TEST_F(ViewerTest, StyleChangeAndSettingsAtExit) {
+    importCatalogue(kTwoSections);
+    QByteArray style = "[lumeno_style]\r\n";
+    for (int i = 0; i < 4; ++i) style += "#123456\r\nArial\r\n0\r\n1\r\n14\r\n";
+    style += "#00AA00\r\n#FF0000\r\n\r\n";
+    textfile::writeFile(app + QStringLiteral("Стиль/") + cp1251::decode("\xcc\xee\xe9 \xf1\xf2\xe8\xeb\xfc.stl"), style);
+    textfile::writeFile(app + QStringLiteral("Стиль/Чужой.stl"), "[Lumeno_style]\r\n");
+    start();
+
+    form->OpenStyle(QStringLiteral("Чужой.stl"));
+    ASSERT_EQ(seams::shownMessages().size(), 1);
+    EXPECT_EQ(seams::shownMessages()[0].text,
+              QStringLiteral("Файл ''") + app + QStringLiteral("Стиль/Чужой.stl'' не подходит к программе."));
+    EXPECT_EQ(state.StyleFile, QStringLiteral("Стандарт.stl"));
+
+    form->OpenStyle(QStringLiteral("Мой стиль.stl"));
+    EXPECT_EQ(form->MenuStyle->text(), QStringLiteral("Выбор стиля (Мой стиль.stl)"));
+    EXPECT_EQ(state.StyleLink, QStringLiteral("color:#00AA00"));
+    // The section list on screen is rebuilt in the new style at once.
+    EXPECT_EQ(evalJs(view(), QStringLiteral("getComputedStyle(document.querySelector('a.link')).color")).toString(),
+              QStringLiteral("rgb(0, 170, 0)"));
+
+    form->close();
+    QFile ini(app + QStringLiteral("Каталог/Options.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), cp1251::encode(QStringLiteral("Мой стиль.stl\r\n")));
+    form.reset();
+
+    // The next start loads the saved style.
+    state = ViewerState();
+    form = Main(state, app);
+    EXPECT_EQ(state.StyleFile, QStringLiteral("Мой стиль.stl"));
+}
+
+TEST_F(ViewerTest, HeaderRowAndBandsFollowThePixelRules) {
+    start();
+    const int menu = form->client()->y();
+    form->resize(600, menu + 400);
+    ASSERT_TRUE(waitFor([&] { return form->client()->width() == 600 && form->client()->height() == 400; }, 3000));
+    EXPECT_EQ(form->usrPanels[0]->geometry(), QRect(0, 0, 598, 25));
+    EXPECT_EQ(form->WebReklama[0]->geometry(), QRect(0, 27, 600, 71));
+    EXPECT_EQ(form->WebBrowser1[0]->geometry(), QRect(0, 100, 600, 300));
+
+    for (int i = 1; i <= 2; ++i) form->NewPanel(QStringLiteral("Файл %1").arg(i), app + QStringLiteral("Справка.htm"));
+    for (int i = 0; i <= 2; ++i) EXPECT_EQ(form->usrPanels[i]->geometry(), QRect(200 * i, 0, 198, 25)) << i;
+    EXPECT_EQ(form->WebBrowser1[2]->geometry(), QRect(0, 100, 600, 300));
+
+    for (int i = 3; i <= 6; ++i) form->NewPanel(QStringLiteral("Файл %1").arg(i), app + QStringLiteral("Справка.htm"));
+    for (int i = 0; i <= 6; ++i) EXPECT_EQ(form->usrPanels[i]->geometry(), QRect(85 * i, 0, 83, 25)) << i;
+
+    // Closing tab 2 packs the headers to its right leftwards.
+    form->UnloadPanel(2);
+    EXPECT_EQ(form->usrPanels[3]->geometry(), QRect(100 * 2, 0, 98, 25));
+    form->NewPanel(QStringLiteral("Новая"), app + QStringLiteral("Справка.htm"));
+    EXPECT_EQ(state.KolPanelej, 7);
+}
+
+TEST_F(ViewerTest, StripOnlineCheckAgainstLoopbackServer) {
+    LoopbackServer server;
+    server.add("/ad.html", "text/html", "<html><body>Реклама<img src='/google/ad.png'></body></html>");
+    server.add("/google/ad.png", "image/png", QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="));
+    importCatalogue(kTwoSections);
+    start();
+    ASSERT_TRUE(form->Timer1.isActive());
+
+    // A strip that cannot load its page keeps sections closed.
+    form->ReklamaURL = QStringLiteral("http://127.0.0.1:%1/ad.html").arg(LoopbackServer::closedPort());
+    form->ShowRazdel();
+    settle(1500);
+    EXPECT_TRUE(form->Timer1.isActive());
+
+    form->ReklamaURL = server.url(QStringLiteral("/ad.html"));
+    form->ShowRazdel();
+    ASSERT_TRUE(waitFor([&] { return !form->Timer1.isActive(); }, 10000));
+    EXPECT_TRUE(server.requested().contains(QStringLiteral("/google/ad.png")));
+    click(QStringLiteral("http://www.razd0"));
+    EXPECT_EQ(state.ShownPage, PageTovary);
+}
