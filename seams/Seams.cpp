@@ -1,5 +1,6 @@
 #include "Seams.h"
 
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QUrl>
@@ -11,6 +12,7 @@ namespace {
 bool g_recording = false;
 std::deque<QMessageBox::StandardButton> g_questionAnswers;
 std::deque<std::optional<QString>> g_fileNames;
+std::deque<std::optional<QColor>> g_colours;
 }  // namespace
 
 bool recording() { return g_recording; }
@@ -35,6 +37,7 @@ void clear() {
     shownFileDialogs().clear();
     g_questionAnswers.clear();
     g_fileNames.clear();
+    g_colours.clear();
 }
 
 void message(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon) {
@@ -60,6 +63,20 @@ QMessageBox::StandardButton question(QWidget* parent, const QString& title, cons
 }
 
 void setNextQuestionAnswer(QMessageBox::StandardButton answer) { g_questionAnswers.push_back(answer); }
+
+std::optional<QColor> getColor(QWidget* parent, const QColor& initial) {
+    if (g_recording) {
+        if (g_colours.empty()) return std::nullopt;
+        auto colour = g_colours.front();
+        g_colours.pop_front();
+        return colour;
+    }
+    const QColor colour = QColorDialog::getColor(initial, parent);
+    if (!colour.isValid()) return std::nullopt;
+    return colour;
+}
+
+void setNextColor(std::optional<QColor> colour) { g_colours.push_back(std::move(colour)); }
 
 void openUrl(const QString& address) {
     if (g_recording) {

@@ -4,6 +4,7 @@
 // real thing; a test switches on recording, sets the next answers and reads
 // what was shown.
 
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,11 @@ void message(QWidget* parent, const QString& title, const QString& text, QMessag
 QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
                                      QMessageBox::StandardButtons buttons, QMessageBox::Icon icon);
 void setNextQuestionAnswer(QMessageBox::StandardButton answer);
+
+// The colour dialog: the chosen colour, or nullopt when cancelled. In
+// recording mode it returns the next queued answer (default: cancelled).
+std::optional<QColor> getColor(QWidget* parent, const QColor& initial);
+void setNextColor(std::optional<QColor> colour);
 
 // Opens an address in the desktop's default program.
 void openUrl(const QString& address);
