@@ -41,7 +41,8 @@ case "${1:-}" in
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300
     ;;
   --run)
-    exec "$build/app/run-demo"
+    cd "$build/app"
+    exec ./Katalog_orvex
     ;;
   "") ;;
   *) echo "unknown option: $1" >&2; exit 2 ;;
