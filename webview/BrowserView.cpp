@@ -1,0 +1,296 @@
+#include "BrowserView.h"
+
+#include "BrowserPage.h"
+#include "CatalogueInputFilter.h"
+#include "Cp1251.h"
+#include "PageSchemeHandler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+quint64 nextViewId() {
+    static quint64 id = 0;
+    return ++id;
+}
+
+const QString kEmptyDocument = QStringLiteral("<html><body></body></html>");
+
+bool isWebScheme(const QString& scheme) {
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// Resources a page received, for SetReportLoads. Both parts run in the
+// program's isolated script world, so the page's own scripts neither see nor
+// disturb them.
+//
+// The page's timing records list failed fetches too, and for another host's
+// resources they hide whether a response came; so a resource counts when the
+// timing shows a response start (same host, or a host that allows timing), or
+// when its element (image, script, style sheet) fired "load", which a failed
+// fetch never does. The listener is in place before the page's content arrives.
+const QString kLoadListenerName = QStringLiteral("katalog-received-resources");
+const QString kLoadListener = QStringLiteral(R"((function () {
+  if (window.__received) return;
+  var received = window.__received = [];
+  // Load events of elements never reach the window: listen on the document.
+  document.addEventListener('load', function (e) {
+    var t = e.target;
+    if (!t || !t.tagName) return;
+    var tag = t.tagName.toLowerCase();
+    if (tag === 'iframe' || tag === 'frame' || tag === 'object' || tag === 'embed') return;
+    var u = t.currentSrc || t.src || t.href;
+    if (u) received.push(String(u));
+  }, true);
+})();)");
+const QString kReceivedResources = QStringLiteral(R"((function () {
+  var out = (window.__received || []).slice();
+  var list = performance.getEntriesByType('resource');
+  for (var i = 0; i < list.length; i++)
+    if (list[i].responseStart > 0) out.push(list[i].name);
+  return out;
+})())");
+
+// Late resources (inserted by the page's scripts after loading) are looked for
+// once more after this delay.
+constexpr int kLateResourcesMs = 3000;
+
+}  // namespace
+
+BrowserView::BrowserView(QWidget* parent) : QWidget(parent), id_(nextViewId()) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    view_ = new QWebEngineView(this);
+    page_ = new BrowserPage(QWebEngineProfile::defaultProfile(), this);
+    view_->setPage(page_);
+    layout->addWidget(view_);
+    setFocusProxy(view_);
+    inputFilter_ = new CatalogueInputFilter(view_);
+
+    PageSchemeHandler::instance();
+
+    connect(page_, &QWebEnginePage::linkHovered, this,
+            [this](const QString& url) { emit StatusTextChange(canonicalAddress(url)); });
+    connect(page_, &BrowserPage::navigationRequested, this, &BrowserView::onNavigationRequested);
+    connect(page_, &QWebEnginePage::loadingChanged, this, &BrowserView::onLoadingChanged);
+}
+
+BrowserView::~BrowserView() {
+    PageSchemeHandler::instance()->release(id_);
+    // The view lets go of the page before the page goes.
+    delete view_;
+    view_ = nullptr;
+    delete page_;
+    page_ = nullptr;
+}
+
+void BrowserView::registerSchemes() { PageSchemeHandler::registerScheme(); }
+
+QWebEnginePage* BrowserView::page() const { return page_; }
+
+QString BrowserView::canonicalAddress(const QString& address) {
+    if (address.isEmpty()) return address;
+    QUrl url(address);
+    if (!url.isValid() || url.scheme().isEmpty()) return address;
+    if (!url.host().isEmpty() && url.path().isEmpty()) url.setPath(QStringLiteral("/"));
+    return url.toString(QUrl::FullyEncoded);
+}
+
+void BrowserView::Navigate(const QString& address) {
+    const QString text = address.trimmed();
+    if (text.startsWith(QLatin1String("about:"), Qt::CaseInsensitive)) {
+        // "about:" + a whole document: that document is the page.
+        QString document = text.mid(6);
+        if (document.isEmpty() || document.compare(QLatin1String("blank"), Qt::CaseInsensitive) == 0)
+            document = kEmptyDocument;
+        startOwn(PageSchemeHandler::instance()->publish(id_, cp1251::encodeWithReferences(document)));
+        return;
+    }
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && isWebScheme(scheme)) {
+        startOwn(url);
+    } else if (url.isValid() && scheme == QLatin1String("file")) {
+        startOwn(localFileAddress(url.toLocalFile()));
+    } else if (!text.isEmpty() && !text.contains(QLatin1Char('<')) && QDir::isAbsolutePath(text)) {
+        startOwn(localFileAddress(text));
+    } else {
+        // An address that leads nowhere still leaves the view with a document.
+        startOwn(PageSchemeHandler::instance()->publish(id_, cp1251::encode(kEmptyDocument)));
+    }
+}
+
+QUrl BrowserView::localFileAddress(const QString& path) {
+    // An HTML file keeps its own address, so that what it refers to beside it
+    // loads; any other file (the editor's preview ends in ".bak") would not be
+    // taken for HTML by the engine, so its bytes are served as an HTML page.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("htm") || suffix == QLatin1String("html")) return QUrl::fromLocalFile(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QUrl::fromLocalFile(path);  // the engine's error page
+    return PageSchemeHandler::instance()->publish(id_, file.readAll());
+}
+
+void BrowserView::WriteDocument(const QString& html) {
+    // Characters without a windows-1251 code travel as character references,
+    // so they still show.
+    writeUrl_ = PageSchemeHandler::instance()->publish(id_, cp1251::encodeWithReferences(html));
+    writePending_ = true;
+    lastWriteOk_ = false;
+    startOwn(writeUrl_);
+}
+
+void BrowserView::startOwn(const QUrl& url) {
+    loadPending_ = true;
+    loadStarted_ = false;
+    if (inEngineCallback_ > 0) {
+        // Starting a navigation while the engine waits for a navigation decision
+        // would pull that navigation from under it; start right after.
+        heldLoads_.append(url);
+        return;
+    }
+    page_->loadOwn(url);
+}
+
+void BrowserView::onNavigationRequested(const QUrl& url, bool* cancel, bool deferred) {
+    const QString address = url.toString(QUrl::FullyEncoded);
+    if (deferred) {
+        bool cancelled = false;
+        emit BeforeNavigate(address, &cancelled);
+        if (!cancelled) {
+            // The navigation the page was held on goes ahead now.
+            page_->loadOwn(url);
+        }
+        return;
+    }
+    ++inEngineCallback_;
+    emit BeforeNavigate(address, cancel);
+    --inEngineCallback_;
+    if (inEngineCallback_ == 0 && !heldLoads_.isEmpty()) {
+        const QList<QUrl> held = std::exchange(heldLoads_, {});
+        QTimer::singleShot(0, this, [this, held] {
+            for (const QUrl& u : held) page_->loadOwn(u);
+        });
+    }
+}
+
+void BrowserView::onLoadingChanged(const QWebEngineLoadingInfo& info) {
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        if (loadPending_) loadStarted_ = true;
+        ++loadSerial_;
+        reported_.clear();
+        return;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        if (writePending_ && info.url() == writeUrl_) {
+            writePending_ = false;
+            lastWriteOk_ = false;
+            emit DocumentWritten(false);
+        }
+        if (loadStarted_) loadPending_ = false;
+        return;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        break;
+    }
+    const bool ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+    hasDocument_ = true;
+    if (loadStarted_) loadPending_ = false;
+    if (writePending_ && info.url() == writeUrl_) {
+        writePending_ = false;
+        lastWriteOk_ = ok;
+        emit DocumentWritten(ok);
+    }
+    emit LoadFinished(ok);
+    if (reportLoads_ && ok && isWebScheme(info.url().scheme())) {
+        emit StatusTextChange(canonicalAddress(info.url().toString()));
+        const quint64 serial = loadSerial_;
+        reportResources(serial);
+        QTimer::singleShot(kLateResourcesMs, this, [this, serial] { reportResources(serial); });
+    }
+}
+
+void BrowserView::reportResources(quint64 loadSerial) {
+    if (loadSerial != loadSerial_ || !reportLoads_) return;
+    QPointer<BrowserView> self(this);
+    page_->runJavaScript(kReceivedResources, QWebEngineScript::ApplicationWorld,
+                         [self, loadSerial](const QVariant& result) {
+                             if (!self || loadSerial != self->loadSerial_) return;
+                             for (const QVariant& item : result.toList()) {
+                                 const QString name = item.toString();
+                                 if (!isWebScheme(QUrl(name).scheme()) || self->reported_.contains(name)) continue;
+                                 self->reported_.insert(name);
+                                 emit self->StatusTextChange(canonicalAddress(name));
+                                 if (!self) return;
+                             }
+                         });
+}
+
+bool BrowserView::waitUntil(const std::function<bool()>& done, int ms) {
+    if (done()) return true;
+    if (inEngineCallback_ > 0) return false;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    auto check = [&] {
+        if (done()) loop.quit();
+    };
+    const auto c1 = connect(page_, &QWebEnginePage::loadingChanged, &loop, check, Qt::QueuedConnection);
+    const auto c2 = connect(this, &BrowserView::DocumentWritten, &loop, check, Qt::QueuedConnection);
+    timeout.start(ms);
+    loop.exec();
+    disconnect(c1);
+    disconnect(c2);
+    return done();
+}
+
+bool BrowserView::WaitForWrite(int ms) {
+    const bool finished = waitUntil([this] { return !writePending_; }, ms);
+    return finished && lastWriteOk_;
+}
+
+bool BrowserView::WaitForLoad(int ms) {
+    return waitUntil([this] { return !loadPending_; }, ms);
+}
+
+void BrowserView::SetSilent(bool silent) { page_->setSilent(silent); }
+
+bool BrowserView::Silent() const { return page_->silent(); }
+
+void BrowserView::SetReportLoads(bool on) {
+    reportLoads_ = on;
+    QWebEngineScriptCollection& scripts = page_->scripts();
+    for (const QWebEngineScript& old : scripts.find(kLoadListenerName)) scripts.remove(old);
+    if (!on) return;
+    QWebEngineScript listener;
+    listener.setName(kLoadListenerName);
+    listener.setSourceCode(kLoadListener);
+    listener.setWorldId(QWebEngineScript::ApplicationWorld);
+    listener.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    listener.setRunsOnSubFrames(false);
+    scripts.insert(listener);
+}
+
+void BrowserView::SetCatalogueMode(bool on) {
+    catalogueMode_ = on;
+    // The catalogue pages carry the price list's texts unescaped: never run them.
+    page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, !on);
+    view_->setContextMenuPolicy(on ? Qt::NoContextMenu : Qt::DefaultContextMenu);
+    view_->setAcceptDrops(!on);
+    inputFilter_->setActive(on);
+}
