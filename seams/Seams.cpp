@@ -50,15 +50,17 @@ void message(QWidget* parent, const QString& title, const QString& text, QMessag
 }
 
 QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
-                                     QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
+                                     QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                                     QMessageBox::StandardButton defaultButton) {
     if (g_recording) {
-        shownMessages().append({title, text, icon});
+        shownMessages().append({title, text, icon, defaultButton});
         if (g_questionAnswers.empty()) return QMessageBox::Yes;
         const auto answer = g_questionAnswers.front();
         g_questionAnswers.pop_front();
         return answer;
     }
     QMessageBox box(icon, title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

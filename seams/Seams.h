@@ -19,6 +19,7 @@ struct ShownMessage {
     QString title;
     QString text;
     QMessageBox::Icon icon;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;  // questions only
 };
 
 // True once a test has taken over the dialogs.
@@ -28,8 +29,10 @@ void setRecording(bool on);
 // A modal message box with an OK button.
 void message(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon);
 // A yes/no question; in recording mode answered by the next queued answer (default: Yes).
+// defaultButton is the one Enter chooses (NoButton: the platform's choice).
 QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
-                                     QMessageBox::StandardButtons buttons, QMessageBox::Icon icon);
+                                     QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 void setNextQuestionAnswer(QMessageBox::StandardButton answer);
 
 // The colour dialog: the chosen colour, or nullopt when cancelled. In
