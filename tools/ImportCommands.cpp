@@ -1,5 +1,120 @@
+// import: runs the viewer's price-list import into a catalogue folder.
+// dump: prints a catalogue folder decoded, as JSON Lines.
+
 #include "ToolCommands.h"
+
+#include "AnalizBD.h"
+#include "CatalogIndex.h"
+#include "OpenRazdel.h"
+#include "ViewerState.h"
+#include "ViewerUi.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+// The import's window, on a terminal: pages go nowhere, messages to stderr.
+class ConsoleUi : public ViewerUi {
+public:
+    bool failed = false;
+
+    void WriteBrowser(const QString&) override {}
+    void ActivePanel(int) override {}
+    void DoEvents() override {}
+    void Message(const QString& text, Icon icon) override {
+        if (icon == Icon::Critical) failed = true;
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    }
+    void ShowRazdel() override {}
+    void ShowTovary() override {}
+    void ShowFound() override {}
+    void EnableFoundShow(bool) override {}
+};
+
+QByteArray jsonString(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size() + 2);
+    out.append('"');
+    for (const char c : utf8) {
+        switch (c) {
+        case '"': out.append("\\\""); break;
+        case '\\': out.append("\\\\"); break;
+        case '\n': out.append("\\n"); break;
+        case '\r': out.append("\\r"); break;
+        case '\t': out.append("\\t"); break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(c));
+                out.append(buf);
+            } else {
+                out.append(c);
+            }
+        }
+    }
+    out.append('"');
+    return out;
+}
+
+}  // namespace
+
 namespace tool {
-int runImport(const QStringList&) { return 1; }
-int runDump(const QStringList&) { return 1; }
+
+int runImport(const QStringList& args) {
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: katalog_tool import PRICE_LIST CATALOGUE_FOLDER\n");
+        return 2;
+    }
+    ViewerState state;
+    // The same reading as a later start-up would do, so "sections" below
+    // describes what the viewer will show.
+    LoadCatalogueFolder(state, args[1]);
+    ConsoleUi ui;
+    QElapsedTimer timer;
+    timer.start();
+    AnalizBD(state, ui, args[0]);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    std::printf("sections %d, goods %d, %.3f s\n", state.KolRazdelov + 1, state.KolDiskov, seconds);
+    return ui.failed ? 1 : 0;
+}
+
+int runDump(const QStringList& args) {
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: katalog_tool dump CATALOGUE_FOLDER\n");
+        return 2;
+    }
+    if (!QFileInfo(args[0]).isDir()) {
+        std::fprintf(stderr, "not a folder: %s\n", args[0].toUtf8().constData());
+        return 1;
+    }
+    ViewerState state;
+    LoadCatalogueFolder(state, args[0]);
+    QByteArray out;
+    for (qint32 i = 0; i <= state.KolRazdelov; ++i) {
+        const Razdel& r = state.Razdely[i];
+        out.append("{\"section\": ").append(QByteArray::number(i));
+        out.append(", \"Name\": ").append(jsonString(r.Name));
+        out.append(", \"Id\": ").append(jsonString(r.Id));
+        out.append(", \"Kol\": ").append(QByteArray::number(r.Kol)).append("}\n");
+        QVector<Tovar> tovary;
+        DecodingTable tablica{};
+        if (LoadSection(SectionPath(state, i), tovary, tablica)) {
+            for (qsizetype g = 1; g < tovary.size(); ++g) {
+                const Tovar& t = tovary[g];
+                out.append("{\"goods\": ").append(QByteArray::number(g));
+                out.append(", \"Cena\": ").append(jsonString(t.Cena));
+                out.append(", \"URL\": ").append(jsonString(t.URL));
+                out.append(", \"NameTovar\": ").append(jsonString(t.NameTovar));
+                out.append(", \"Info\": ").append(jsonString(t.Info)).append("}\n");
+            }
+        }
+        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        out.clear();
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace tool

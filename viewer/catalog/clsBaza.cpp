@@ -1,9 +1,30 @@
 #include "clsBaza.h"
 
+#include <algorithm>
+#include <cstring>
+
+char* clsBaza::room(qsizetype length) {
+    if (length > freeSize_) {
+        // Blocks grow with the store, so small categories stay small and big
+        // ones need few blocks.
+        const qsizetype size = std::max(nextBlock_, length);
+        nextBlock_ = std::min<qsizetype>(nextBlock_ * 2, qsizetype(1) << 20);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size_t(size)));
+        free_ = blocks_.back().get();
+        freeSize_ = size;
+    }
+    char* at = free_;
+    free_ += length;
+    freeSize_ -= length;
+    return at;
+}
+
 bool clsBaza::Add(int n, QByteArrayView text) {
     if (KolTovarov == 0) {
         KodRnd = scrambler::drawKodRnd();
         tablicaKoda_ = scrambler::buildTables(KodRnd).code;
+        for (int i = 0; i < 256; ++i) kod_[size_t(i)] = static_cast<unsigned char>(tablicaKoda_[size_t(i)]);
+        kod_['\n'] = kod_[' '];
     }
     if (n < 2 || n > 5) return false;
     if (n == 2) {
@@ -13,16 +34,22 @@ bool clsBaza::Add(int n, QByteArrayView text) {
         return false;
     }
     Field& field = zapisi_.back().Pole[n - 2];
-    field.offset = static_cast<quint64>(arena_.size());
-    field.length = static_cast<quint32>(text.size());
-    const qsizetype start = arena_.size();
-    arena_.append(text);
-    if (n >= 3) scrambler::encodeInPlace(arena_.data() + start, text.size(), tablicaKoda_);
+    const qsizetype length = text.size();
+    char* at = length > 0 ? room(length) : nullptr;
+    if (n == 2) {
+        if (length > 0) std::memcpy(at, text.data(), size_t(length));
+    } else {
+        const auto* src = reinterpret_cast<const unsigned char*>(text.data());
+        auto* dst = reinterpret_cast<unsigned char*>(at);
+        for (qsizetype i = 0; i < length; ++i) dst[i] = kod_[src[i]];
+    }
+    field.data = at;
+    field.length = static_cast<quint32>(length);
     return true;
 }
 
 std::optional<QByteArrayView> clsBaza::List(qint32 index, int n) const {
     if (index < 0 || index > KolTovarov || n < 2 || n > 5) return std::nullopt;
     const Field& field = zapisi_[static_cast<size_t>(index)].Pole[n - 2];
-    return QByteArrayView(arena_.constData() + field.offset, field.length);
+    return QByteArrayView(field.data, field.length);
 }

@@ -1,0 +1,84 @@
+#include "CatalogFixtures.h"
+#include "PageSkeleton.h"
+#include "QtPrinters.h"
+#include "Scrambler.h"
+#include "TextFile.h"
+
+namespace {
+// A catalogue with one section of two goods and one of one.
+void importTwoSections(CatalogueFolder& f) {
+    QStringList offers = offer("1", "Ящик", "200", "Строка\tс табуляцией\nи переводом");
+    offers += offer("1", "Альбом", " 100 ");
+    offers += offer("2", "Один", "5");
+    f.import(priceListLines({"<category id=\"1\">А</category>", "<category id=\"2\">Б</category>"}, offers));
+}
+}  // namespace
+
+TEST(OpenRazdel, LoadsTheSection) {
+    CatalogueFolder f;
+    importTwoSections(f);
+    f.ui = RecordingUi();
+    f.state.TekRazdel = 0;
+    f.state.TekStranica = 7;
+    OpenRazdel(f.state, f.ui);
+
+    EXPECT_EQ(f.ui.pages, QStringList({pages::MessagePage(f.state, pages::LiteralZagruzka)}));
+    EXPECT_EQ(f.ui.events, QStringList({"write", "tovary"}));
+    EXPECT_EQ(f.state.TekStranica, 1);
+    ASSERT_EQ(f.state.Tovary.size(), 3);
+    const Tovar& first = f.state.Tovary[1];
+    EXPECT_EQ(first.NameTovar, "Альбом");
+    EXPECT_EQ(first.Cena, " 100  RUR") << "the price is shown as stored";
+    EXPECT_EQ(first.URL, "http://shop.orvex.example/product.php?id=Альбом");
+    EXPECT_EQ(first.Info, "Описание");
+    EXPECT_EQ(f.state.Tovary[2].Info, "Строка" + QString(QChar(0)) + "с табуляцией и переводом");
+
+    const QVector<Tovar> once = f.state.Tovary;
+    OpenRazdel(f.state, f.ui);
+    ASSERT_EQ(f.state.Tovary.size(), once.size());
+    for (int i = 1; i < once.size(); ++i) EXPECT_EQ(f.state.Tovary[i].NameTovar, once[i].NameTovar);
+
+    f.state.TekRazdel = 1;
+    OpenRazdel(f.state, f.ui);
+    ASSERT_EQ(f.state.Tovary.size(), 2) << "one goods item: indexes 0 and 1";
+    EXPECT_EQ(f.state.Tovary[1].NameTovar, "Один");
+    const auto table = scrambler::buildTables(qint32(*textfile::TextReader(readAll(f.file("2.dat"))).numberField()));
+    EXPECT_EQ(f.state.TablicaRazdela, table.decode);
+}
+
+TEST(OpenRazdel, UnreadableAndShortFiles) {
+    CatalogueFolder f;
+    importTwoSections(f);
+    f.state.TekRazdel = 0;
+    OpenRazdel(f.state, f.ui);
+    ASSERT_EQ(f.state.Tovary.size(), 3);
+
+    // A section whose file is gone shows no goods, never the previous section's.
+    QFile::remove(f.file("2.dat"));
+    f.ui = RecordingUi();
+    f.state.TekRazdel = 1;
+    OpenRazdel(f.state, f.ui);
+    EXPECT_TRUE(f.state.Tovary.isEmpty());
+    EXPECT_EQ(f.state.TekStranica, 1);
+    EXPECT_EQ(f.ui.events, QStringList({"write", "tovary"}));
+
+    // A file that ends before its count: only the complete records.
+    const QByteArray full = readAll(f.file("1.dat"));
+    const qsizetype cut = full.lastIndexOf("\r\n", full.size() - 3);
+    writeAll(f.file("2.dat"), full.left(cut + 2).replace(" 2 \r\n", " 50 \r\n"));
+    OpenRazdel(f.state, f.ui);
+    ASSERT_EQ(f.state.Tovary.size(), 2);
+    EXPECT_EQ(f.state.Tovary[1].NameTovar, "Альбом");
+
+    writeAll(f.file("2.dat"), "");
+    OpenRazdel(f.state, f.ui);
+    EXPECT_EQ(f.state.Tovary.size(), 1);
+}
+
+TEST(OpenRazdel, DekodStroki) {
+    const auto t = scrambler::buildTables(1234);
+    QByteArray stored = cp("Ёлка\tи ель");
+    scrambler::encodeInPlace(stored, t.code);
+    EXPECT_EQ(DekodStroki(t.decode, stored), "Ёлка" + QString(QChar(0)) + "и ель");
+    EXPECT_EQ(DekodStroki(t.decode, ""), "");
+}

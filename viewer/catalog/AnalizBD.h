@@ -1,0 +1,20 @@
+#pragma once
+// The price-list import: turns the shop's price list (YML, one category per
+// line, offers with their fields on the lines that follow) into the catalogue
+// folder's section files and index, then shows the new section list.
+
+#include "ViewerState.h"
+#include "ViewerUi.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+// Imports the price list at path into state.PathKatalog. Every outcome is
+// shown through ui; the section list is shown last on every path. New files
+// are written under temporary names and put in place only once the new index
+// has been written, so a failed import leaves the previous catalogue as it was.
+void AnalizBD(ViewerState& state, ViewerUi& ui, const QString& path);
+
+// The text of a line strictly between its first ">" and its last "</"; empty
+// when either is missing or the "</" does not come after the ">".
+QByteArrayView TagText(QByteArrayView line);

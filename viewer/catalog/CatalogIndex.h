@@ -1,0 +1,32 @@
+#pragma once
+// The catalogue index "Каталог.ini": the list of sections, three lines each
+// (name, key, goods count) after a first line with the upper index.
+
+#include "ViewerState.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// The file name of the index inside a catalogue folder.
+extern const QString IndexFileName;  // "Каталог.ini"
+
+QString IndexPath(const QString& pathKatalog);
+// PathKatalog + Id + ".dat": the section file of section razdel.
+QString SectionPath(const ViewerState& state, qint32 razdel);
+
+// Reads PathKatalog + "Каталог.ini" into Razdely, KolRazdelov and KolDiskov.
+// KolRazdelov is -1 and KolDiskov 0 first; a missing file leaves no sections.
+// Names and keys are read as whole lines, exactly as they were written. A
+// file shorter than its count leaves the remaining sections empty with 0 goods.
+// False when the file could not be read.
+bool ReadIndex(ViewerState& state);
+
+// Points the state at a catalogue folder (PathKatalog = folder + separator)
+// and reads its index. For tools that work on a catalogue without the viewer.
+bool LoadCatalogueFolder(ViewerState& state, const QString& folder);
+
+// Writing: the upper index line, then one entry per section.
+void AppendIndexHeader(QByteArray& out, qint32 kolRazdelov);
+void AppendIndexEntry(QByteArray& out, QByteArrayView name, QByteArrayView id, qint32 kol);
+QByteArray IndexBytes(const QVector<Razdel>& razdely);

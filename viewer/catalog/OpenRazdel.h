@@ -1,0 +1,29 @@
+#pragma once
+// Section loading: reads the open section's file into Tovary and shows its
+// first goods page.
+
+#include "ViewerState.h"
+#include "ViewerUi.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QVector>
+#include <array>
+
+using DecodingTable = std::array<qint32, 256>;
+
+// One stored line decoded: every byte c becomes the character of code tablica[c].
+QString DekodStroki(const DecodingTable& tablica, QByteArrayView stored);
+
+// Reads a section file: its key number rebuilds the decoding table, then every
+// complete record becomes tovary[r] (index 0 stays empty), price as stored,
+// address, name and description decoded. A file shorter than its count gives
+// only the records it holds. False, with nothing changed, when the file
+// cannot be opened.
+bool LoadSection(const QString& path, QVector<Tovar>& tovary, DecodingTable& tablica);
+
+// Shows "Загрузка...", loads section TekRazdel into Tovary (TablicaRazdela
+// keeps its table), sets TekStranica to 1 and shows the goods page. A section
+// whose file cannot be read leaves Tovary empty, so no earlier section's goods
+// appear under its heading.
+void OpenRazdel(ViewerState& state, ViewerUi& ui);

@@ -1,0 +1,34 @@
+#pragma once
+// The files the viewer reads when it starts: the partner ID, the catalogue
+// index and the name of the style in use. Each may be missing; a missing or
+// unreadable file silently leaves its default.
+
+#include "ViewerState.h"
+
+#include <QString>
+
+constexpr qint32 DefaultPartnerID = 2632;
+extern const QString DefaultStyleName;  // "Стандарт.stl"
+
+// The folder with the platform's separator at its end, added only when it has
+// none yet (a drive root already ends with one).
+QString WithTrailingSeparator(const QString& folder);
+
+// AppPath + "Каталог" + separator.
+QString KatalogFolder(const QString& appPath);
+
+// The partner ID from appPath + "ID.txt": the leading number of its first
+// field, rounded half to even; 2632 when the file is missing, its first field
+// empty, or the number outside the 32-bit range; 0 for text without a number.
+qint32 ReadPartnerID(const QString& appPath);
+
+// "&ref_id=" + the ID in decimal.
+QString MakeRefID(qint32 partnerID);
+
+// The style file name from pathKatalog + "Options.ini" (its first field), or
+// "Стандарт.stl" when the file is missing or that field is empty.
+QString ReadStyleName(const QString& pathKatalog);
+
+// Start-up reading in order: partner ID into RefID, PathKatalog from AppPath,
+// the catalogue index. Returns the name of the style to load.
+QString ReadStartupFiles(ViewerState& state);
