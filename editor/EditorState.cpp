@@ -1,0 +1,83 @@
+#include "EditorState.h"
+
+#include "Preview.h"
+
+#include <QDir>
+
+namespace veltra {
+
+const std::array<QString, 25>& SampleSectionNames() {
+    static const std::array<QString, 25> names = {
+        QStringLiteral("CD проигрыватели"),
+        QStringLiteral("CD-рекордеры"),
+        QStringLiteral("DVD проигрыватели (портативные)"),
+        QStringLiteral("DVD проигрыватели"),
+        QStringLiteral("DVD рекордеры"),
+        QStringLiteral("DVD+VHS проигрыватель (2 в 1)"),
+        QStringLiteral("MP3 плееры"),
+        QStringLiteral("Аксессуары"),
+        QStringLiteral("Акустика для домашних кинотеатров"),
+        QStringLiteral("Акустические системы"),
+        QStringLiteral("Видеокамеры"),
+        QStringLiteral("Диктофоны"),
+        QStringLiteral("Домашний кинотеатр в одной коробке"),
+        QStringLiteral("Карманные компьютеры"),
+        QStringLiteral("Минидиск проигрыватели"),
+        QStringLiteral("Музыкальные системы"),
+        QStringLiteral("Ноутбуки"),
+        QStringLiteral("Переводчики"),
+        QStringLiteral("Радиоприёмники"),
+        QStringLiteral("Радиотелефоны"),
+        QStringLiteral("Ресиверы и av-процессоры"),
+        QStringLiteral("Телевизоры"),
+        QStringLiteral("Тюнеры"),
+        QStringLiteral("Усилители"),
+        QStringLiteral("Цифровые фотоаппараты"),
+    };
+    return names;
+}
+
+void SetNewStyleValues(EditorState& state) {
+    state.Elements = {};
+    state.Elements[0].Size = QStringLiteral("18");
+    state.Elements[1].Size = QStringLiteral("12");
+    state.Elements[1].Bold = 1;
+    state.Elements[2].Size = QStringLiteral("18");
+    state.Elements[3].Size = QStringLiteral("14");
+    for (int i = 0; i < 4; ++i) AddClass(state, i);
+    state.ColorLink = QStringLiteral("blue");
+    state.StyleLink = StyleLinkFor(state.ColorLink);
+    state.StyleHover = QStringLiteral("red");
+    state.TekElement = 0;
+}
+
+QString StyleLinkFor(const QString& colorLink) {
+    return colorLink.isEmpty() ? QString() : QStringLiteral("color:") + colorLink;
+}
+
+stylefile::Style StyleOf(const EditorState& state) {
+    stylefile::Style style;
+    style.Elements = state.Elements;
+    style.ColorLink = state.ColorLink;
+    style.StyleHover = state.StyleHover;
+    return style;
+}
+
+bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QDir::separator(); }
+
+QString FileTitle(const QString& path) {
+    for (qsizetype i = path.size() - 1; i >= 0; --i)
+        if (IsSeparator(path[i])) return path.mid(i + 1);
+    return path;
+}
+
+QString Caption(const QString& stylePath) {
+    if (stylePath.isEmpty()) return QStringLiteral("Стиль");
+    return QStringLiteral("Стиль - [") + FileTitle(stylePath) + QStringLiteral("]");
+}
+
+QString PreviewFile(const EditorState& state) {
+    return state.AppPath + StyleFolder + QDir::separator() + QStringLiteral("0.bak");
+}
+
+}  // namespace veltra

@@ -1,0 +1,19 @@
+#include "HTMLColor.h"
+
+#include "ColorText.h"
+#include "Seams.h"
+
+#include <QColorDialog>
+
+namespace veltra {
+
+QString HTMLColor() {
+    // Custom colours the user defined last time are not kept.
+    for (int i = 0; i < QColorDialog::customCount(); ++i) QColorDialog::setCustomColor(i, QColor(255, 255, 255));
+    const std::optional<QColor> colour = seams::getColor(nullptr, QColor(0, 0, 0));
+    if (!colour || !colour->isValid()) return {};
+    const QColor rgb = colour->toRgb();
+    return ColorText(rgb.red(), rgb.green(), rgb.blue());
+}
+
+}  // namespace veltra

@@ -1,0 +1,34 @@
+#include "Main.h"
+
+#include "frmForma.h"
+#include "usrFont.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+
+namespace veltra {
+
+QString ApplicationFolder() { return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()); }
+
+std::unique_ptr<frmForma> Main(EditorState& state, const QString& appPath) {
+    state.AppPath = appPath;
+    if (state.AppPath.isEmpty() || !IsSeparator(state.AppPath.back())) state.AppPath += QDir::separator();
+    state.PathStyle = state.AppPath + StyleFolder + QDir::separator();
+    const QStringList families = QFontDatabase::families();
+
+    auto form = std::make_unique<frmForma>(state);
+    form->show();
+
+    // "Arial" usually comes twice: the list is taken as the system gives it.
+    form->usrFont1->AddFont(QStringLiteral("Arial"));
+    form->usrFont1->AddFont(QStringLiteral("Helvetica"));
+    for (const QString& family : families) form->usrFont1->AddFont(family);
+
+    // The section-list sample needs its names before the first preview.
+    state.SampleSections = SampleSectionNames();
+    form->NewStyle();
+    return form;
+}
+
+}  // namespace veltra

@@ -1,0 +1,69 @@
+// Saving the style being edited.
+
+#include "PoiskTochki.h"
+#include "Seams.h"
+#include "frmForma.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace veltra {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Стиль");
+
+// Why a file could not be opened for writing: something stands in the way at
+// the path (a read-only file, a folder) or the folder refuses new files; or
+// anything else, such as a folder that does not exist.
+bool isAccessError(const QString& path) {
+    const QFileInfo target(path);
+    if (target.exists()) return true;
+    const QFileInfo folder(target.absolutePath());
+    return folder.isDir() && !folder.isWritable();
+}
+
+}  // namespace
+
+void frmForma::SaveStyle(const QString& path) {
+    const QFileInfo target(path);
+    if (path != state_.StylePath && target.exists() && !target.isDir()) {
+        const auto answer = seams::question(
+            this, kTitle, QStringLiteral("Файл ''") + path + QStringLiteral("''  уже существует.\r\nЗаменить его?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning, QMessageBox::No);
+        if (answer != QMessageBox::Yes) return;
+    }
+
+    const QByteArray bytes = stylefile::StyleBytes(StyleOf(state_));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        seams::message(this, kTitle,
+                       QStringLiteral("Файл ''") + path +
+                           (isAccessError(path) ? QStringLiteral("''  защищён от записи.")
+                                                : QStringLiteral("''  сохранить не возможно.")),
+                       QMessageBox::Critical);
+        return;
+    }
+    bool written = file.write(bytes) == bytes.size();
+    written = file.flush() && written;
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        // A file cut short (a full disk) is no saved style: say so, and keep
+        // the caption and the file name as they were.
+        seams::message(this, kTitle, QStringLiteral("Файл ''") + path + QStringLiteral("''  сохранить не возможно."),
+                       QMessageBox::Critical);
+        return;
+    }
+    state_.StylePath = path;
+    setWindowTitle(Caption(path));
+}
+
+void frmForma::SaveStyleAs() {
+    const QString name = state_.StylePath.isEmpty() ? QString() : FileTitle(state_.StylePath);
+    QString path = apiOpenSave(true, name, StyleFilter);
+    if (path.isEmpty()) return;
+    if (PoiskTochki(path) == 0) path += QStringLiteral(".stl");
+    SaveStyle(path);
+}
+
+}  // namespace veltra

@@ -1,0 +1,30 @@
+// The open and save dialogs of the style files.
+
+#include "Seams.h"
+#include "frmForma.h"
+
+#include <QDir>
+
+namespace veltra {
+
+QString frmForma::apiOpenSave(bool save, const QString& name, const QString& filter) {
+    QStringList filters;
+    if (!filter.isEmpty()) filters << filter;
+    filters << QStringLiteral("All Files (*.*)");
+    // The dialog opens in PathStyle with the name already in its name field.
+    const QString start = state_.PathStyle + name;
+    const std::optional<QString> chosen =
+        save ? seams::getSaveFileName(this, QStringLiteral("Сохранить как"), start, filters)
+             : seams::getOpenFileName(this, QStringLiteral("Открыть"), start, filters);
+    if (!chosen || chosen->isEmpty()) return {};
+    const QString path = QDir::toNativeSeparators(*chosen);
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        if (IsSeparator(path[i])) {
+            state_.PathStyle = path.left(i + 1);
+            break;
+        }
+    }
+    return path;
+}
+
+}  // namespace veltra
