@@ -15,6 +15,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -35,6 +39,11 @@ struct Literal {
     const char* text;  // lower case
     qsizetype size;
     qsizetype anchor;  // index of the first non-letter, searched for with memchr
+    // Literals of 4 bytes or more are compared as two machine words (the
+    // first and the last width bytes, overlapping): letters are lower-cased by
+    // setting bit 0x20, other bytes must be equal.
+    int width;
+    quint64 headCase, head, tailCase, tail;
 };
 
 constexpr qsizetype firstNonLetter(const char* s) {
@@ -49,7 +58,30 @@ constexpr qsizetype length(const char* s) {
     return i;
 }
 
-constexpr Literal literal(const char* s) { return Literal{s, length(s), firstNonLetter(s)}; }
+// The bytes s[from..from+width) as the word a load from memory gives.
+constexpr quint64 word(const char* s, qsizetype from, int width, bool caseBits) {
+    quint64 v = 0;
+    for (int k = 0; k < width; ++k) {
+        const unsigned char c = static_cast<unsigned char>(s[from + k]);
+        const unsigned char b = caseBits ? ((c >= 'a' && c <= 'z') ? 0x20 : 0) : c;
+        const int shift = std::endian::native == std::endian::little ? 8 * k : 8 * (width - 1 - k);
+        v |= quint64(b) << shift;
+    }
+    return v;
+}
+
+constexpr Literal literal(const char* s) {
+    const qsizetype n = length(s);
+    const int w = n >= 8 ? 8 : n >= 4 ? 4 : 0;
+    return Literal{s,
+                   n,
+                   firstNonLetter(s),
+                   w,
+                   w ? word(s, 0, w, true) : 0,
+                   w ? word(s, 0, w, false) : 0,
+                   w ? word(s, n - w, w, true) : 0,
+                   w ? word(s, n - w, w, false) : 0};
+}
 
 constexpr Literal kCategories = literal("<categories>");
 constexpr Literal kCategoriesEnd = literal("</categories>");
@@ -61,7 +93,20 @@ enum Tag { TagCategoryId, TagCurrencyId, TagPrice, TagUrl, TagName, TagDescripti
 constexpr Literal kTags[] = {literal("<categoryid>"), literal("<currencyid>"), literal("<price>"),
                              literal("<url>"),        literal("<name>"),       literal("<description>")};
 
+// Whether lit starts at p; p has at least lit.size bytes.
 inline bool matchesAt(const char* p, const Literal& lit) {
+    if (lit.width == 8) {
+        quint64 h, t;
+        std::memcpy(&h, p, 8);
+        std::memcpy(&t, p + lit.size - 8, 8);
+        return ((h | lit.headCase) == lit.head) & ((t | lit.tailCase) == lit.tail);
+    }
+    if (lit.width == 4) {
+        quint32 h, t;
+        std::memcpy(&h, p, 4);
+        std::memcpy(&t, p + lit.size - 4, 4);
+        return ((h | quint32(lit.headCase)) == quint32(lit.head)) & ((t | quint32(lit.tailCase)) == quint32(lit.tail));
+    }
     for (qsizetype k = 0; k < lit.size; ++k) {
         const char want = lit.text[k];
         const char c = p[k];
@@ -153,7 +198,7 @@ public:
 
     Opened open(const QString& path) {
         file_.setFileName(path);
-        if (!file_.open(QIODevice::ReadOnly)) {
+        if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             const QFileInfo info(path);
             return info.dir().exists() && !info.exists() ? Opened::NotFound : Opened::Failed;
         }
@@ -269,13 +314,117 @@ struct Kategoriya {
     std::unordered_map<qint32, QByteArray> plainNames;
 };
 
-bool hasControlByte(const std::string& s) {
+bool hasControlByte(QByteArrayView s) {
     for (const char c : s)
         if (static_cast<unsigned char>(c) < 32) return true;
     return false;
 }
 
-inline QByteArrayView view(const std::string& s) { return QByteArrayView(s.data(), qsizetype(s.size())); }
+// Stores the offers into their categories' record stores on a second thread,
+// so that scrambling and storing run alongside the reading of the price list.
+// The offers travel in batches, in file order, and only this thread touches
+// the stores until finish(); the category list itself is complete before the
+// first offer (categories come only before the offers).
+class GoodsStorer {
+public:
+    explicit GoodsStorer(std::vector<Kategoriya>& kategorii) : kategorii_(kategorii), thread_([this] { run(); }) {}
+    ~GoodsStorer() { finish(); }
+
+    void add(qint32 kategoriya, const std::string& price, const std::string& currency, const std::string& url,
+             const std::string& name, const std::string& description) {
+        Batch& b = current_;
+        b.kategoriya.push_back(kategoriya);
+        b.bytes.append(price).append(1, ' ').append(currency);
+        b.sizes.push_back(quint32(price.size() + 1 + currency.size()));
+        for (const std::string* field : {&url, &name, &description}) {
+            b.bytes.append(*field);
+            b.sizes.push_back(quint32(field->size()));
+        }
+        if (b.bytes.size() >= kBatchBytes) flush();
+    }
+
+    // Hands over what is left and waits until everything is stored.
+    void finish() {
+        if (!thread_.joinable()) return;
+        flush();
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            closed_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+private:
+    static constexpr size_t kBatchBytes = 256 << 10;
+    static constexpr size_t kMaxQueued = 16;  // bounds the memory held in flight
+
+    struct Batch {
+        std::vector<qint32> kategoriya;
+        std::vector<quint32> sizes;  // four per offer
+        std::string bytes;
+        void clear() {
+            kategoriya.clear();
+            sizes.clear();
+            bytes.clear();
+        }
+    };
+
+    void flush() {
+        if (current_.kategoriya.empty()) return;
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return queue_.size() < kMaxQueued; });
+        queue_.push_back(std::move(current_));
+        current_ = Batch();
+        if (!spare_.empty()) {
+            current_ = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        lock.unlock();
+        changed_.notify_all();
+    }
+
+    void run() {
+        for (;;) {
+            Batch b;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [this] { return closed_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                b = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            changed_.notify_all();
+            store(b);
+            b.clear();
+            const std::lock_guard<std::mutex> lock(mutex_);
+            spare_.push_back(std::move(b));
+        }
+    }
+
+    void store(const Batch& b) {
+        const char* at = b.bytes.data();
+        for (size_t o = 0; o < b.kategoriya.size(); ++o) {
+            Kategoriya& k = kategorii_[size_t(b.kategoriya[o])];
+            if (!k.Baza) k.Baza = std::make_unique<clsBaza>();
+            for (int f = 0; f < 4; ++f) {
+                const QByteArrayView field(at, qsizetype(b.sizes[4 * o + size_t(f)]));
+                k.Baza->Add(2 + f, field);
+                if (f == 2 && hasControlByte(field)) k.plainNames.emplace(k.Baza->KolTovarov, field.toByteArray());
+                at += field.size();
+            }
+        }
+    }
+
+    std::vector<Kategoriya>& kategorii_;
+    Batch current_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Batch> queue_;
+    std::vector<Batch> spare_;
+    bool closed_ = false;
+    std::thread thread_;
+};
 
 class PriceListParser {
 public:
@@ -286,6 +435,7 @@ public:
         QByteArrayView line;
         while (reader.next(line)) take(line);
         if (offerLinesLeft_ > 0 || wantDescription_) finishOffer();  // the file ended inside an offer
+        if (storer_) storer_->finish();
         return stored_;
     }
 
@@ -346,17 +496,9 @@ private:
         wantDescription_ = false;
         const auto it = byId_.find(values_[TagCategoryId]);
         if (it == byId_.end()) return;
-        Kategoriya& k = kategorii_[size_t(it->second)];
-        if (!k.Baza) k.Baza = std::make_unique<clsBaza>();
-        price_.assign(values_[TagPrice]);
-        price_.push_back(' ');
-        price_.append(values_[TagCurrencyId]);
-        k.Baza->Add(2, view(price_));
-        k.Baza->Add(3, view(values_[TagUrl]));
-        k.Baza->Add(4, view(values_[TagName]));
-        k.Baza->Add(5, view(values_[TagDescription]));
-        if (hasControlByte(values_[TagName]))
-            k.plainNames.emplace(k.Baza->KolTovarov, QByteArray(values_[TagName].data(), qsizetype(values_[TagName].size())));
+        if (!storer_) storer_.emplace(kategorii_);
+        storer_->add(it->second, values_[TagPrice], values_[TagCurrencyId], values_[TagUrl], values_[TagName],
+                     values_[TagDescription]);
         stored_ = true;
     }
 
@@ -367,7 +509,7 @@ private:
     bool wantDescription_ = false;
     bool stored_ = false;
     std::string values_[6];
-    std::string price_;
+    std::optional<GoodsStorer> storer_;  // started with the first offer
 };
 
 // ---------------------------------------------------------------------------
@@ -532,7 +674,11 @@ void writeCatalogue(const QString& folder, const std::vector<Kategoriya>& katego
 
     bool lostSection = false;
     for (Section& s : sections) {
-        if (!s.written || replaceFile(s.path + kTempSuffix, s.path)) continue;
+        if (!s.written) continue;
+        // The old file goes first: renaming onto an existing file makes some
+        // file systems (ext4) write the new one out to disk there and then.
+        QFile::remove(s.path);
+        if (replaceFile(s.path + kTempSuffix, s.path)) continue;
         QFile::remove(s.path + kTempSuffix);
         s.written = false;
         lostSection = true;

@@ -1,6 +1,7 @@
 #include "clsBaza.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 char* clsBaza::room(qsizetype length) {
@@ -41,7 +42,17 @@ bool clsBaza::Add(int n, QByteArrayView text) {
     } else {
         const auto* src = reinterpret_cast<const unsigned char*>(text.data());
         auto* dst = reinterpret_cast<unsigned char*>(at);
-        for (qsizetype i = 0; i < length; ++i) dst[i] = kod_[src[i]];
+        const unsigned char* kod = kod_.data();
+        qsizetype i = 0;
+        // Eight bytes at a time: one load and one store instead of eight each.
+        for (; i + 8 <= length; i += 8) {
+            std::uint64_t in;
+            std::memcpy(&in, src + i, 8);
+            std::uint64_t out = 0;
+            for (int k = 0; k < 64; k += 8) out |= std::uint64_t(kod[(in >> k) & 0xFF]) << k;
+            std::memcpy(dst + i, &out, 8);
+        }
+        for (; i < length; ++i) dst[i] = kod[src[i]];
     }
     field.data = at;
     field.length = static_cast<quint32>(length);
