@@ -5,9 +5,12 @@
 #include "Cp1251.h"
 #include "PageSchemeHandler.h"
 
+#include <QChildEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
@@ -80,6 +83,7 @@ BrowserView::BrowserView(QWidget* parent) : QWidget(parent), id_(nextViewId()) {
     layout->addWidget(view_);
     setFocusProxy(view_);
     inputFilter_ = new CatalogueInputFilter(view_);
+    view_->installEventFilter(this);
 
     PageSchemeHandler::instance();
 
@@ -269,6 +273,28 @@ bool BrowserView::WaitForLoad(int ms) {
 }
 
 void BrowserView::SetSilent(bool silent) { page_->setSilent(silent); }
+
+bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::ChildAdded) {
+        // The engine's own dialogs are children of the view; watch them appear.
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType()) child->installEventFilter(this);
+        return false;
+    }
+    if (event->type() == QEvent::Show && page_ && page_->silent()) {
+        if (auto* dialog = qobject_cast<QDialog*>(watched)) {
+            // Answered at once, from the dialog's own event loop.
+            QTimer::singleShot(0, dialog, [dialog] {
+                auto* box = qobject_cast<QMessageBox*>(dialog);
+                if (box && box->icon() == QMessageBox::Information && box->button(QMessageBox::Yes))
+                    box->done(QMessageBox::Yes);  // "leave this page?": the page goes
+                else
+                    dialog->reject();
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 bool BrowserView::Silent() const { return page_->silent(); }
 

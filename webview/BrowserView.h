@@ -55,9 +55,10 @@ public:
     // or with an error page) or `ms` have passed; true when it finished.
     bool WaitForLoad(int ms = 30000);
 
-    // No dialogs of the view's own: script alerts, confirms and prompts, file
-    // pickers. (Certificate errors and permission requests are always refused
-    // without asking.)
+    // No dialogs of the view's own: script alerts, confirms and prompts (they
+    // answer "no"), file pickers, and any other dialog the engine would open over
+    // the view (colour chooser, "leave this page?", which lets the page go).
+    // Certificate errors and permission requests are always refused without asking.
     void SetSilent(bool silent);
     bool Silent() const;
 
@@ -94,6 +95,9 @@ signals:
 
     // A load of the main frame has ended (after navigations and writes alike).
     void LoadFinished(bool ok);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void startOwn(const QUrl& url);

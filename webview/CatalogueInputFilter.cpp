@@ -24,6 +24,8 @@ bool CatalogueInputFilter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (!active_) return false;
+    // Windows the engine opens over the view (its menus and dialogs) are not the page.
+    if (static_cast<QWidget*>(watched)->isWindow()) return false;
 
     switch (event->type()) {
     case QEvent::ShortcutOverride:
@@ -55,7 +57,6 @@ bool CatalogueInputFilter::eventFilter(QObject* watched, QEvent* event) {
     default:
         return false;
     }
-    Q_UNUSED(watched);
 }
 
 bool CatalogueInputFilter::filterMouse(QEvent* event) {

@@ -83,6 +83,8 @@ protected:
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // Without a window manager (a bare X server) nothing activates windows.
+        if (!QTest::qWaitForWindowActive(&window, 2000)) QApplication::setActiveWindow(&window);
         QObject::connect(view, &BrowserView::StatusTextChange, [this](const QString& t) { statusTexts << t; });
         QObject::connect(view, &BrowserView::BeforeNavigate, [this](const QString& url, bool* cancel) {
             navigations << url;
@@ -365,7 +367,7 @@ TEST_P(ModeTest, KeysReachThePageOnlyOutsideTheCatalogueButWindowShortcutsAlways
     window.addAction(&search);
     int triggered = 0;
     QObject::connect(&search, &QAction::triggered, [&] { ++triggered; });
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(QApplication::activeWindow(), &window);
 
     QTest::keyClick(input(), Qt::Key_A, Qt::ControlModifier);
     ASSERT_EQ(waitFor([&] { return !selection(*view).isEmpty(); }, catalogue() ? 700 : 15000), !catalogue());
@@ -418,24 +420,43 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModeTest, ::testing::Values(true, false),
 // ---------------------------------------------------------------------------
 // Silent mode, several views
 
-TEST_F(BrowserViewTest, SilentViewShowsNoScriptDialogs) {
-    view->SetSilent(true);
-    int dialogs = 0;
+class SilentTest : public BrowserViewTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        BrowserViewTest::SetUp();
+        view->SetSilent(GetParam());
+        // Closes whatever dialog comes up, so that a failing test does not hang.
+        QObject::connect(&closer, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++dialogs;
+                modal->close();
+            }
+        });
+        closer.start(100);
+    }
     QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            ++dialogs;
-            modal->close();
-        }
-    });
-    closer.start(100);
+    int dialogs = 0;
+};
+
+TEST_P(SilentTest, ScriptDialogsAreAnsweredNoWithoutShowing) {
     write(page(QStringLiteral("<script>alert('a'); document.title = String(confirm('b')) + ' ' + "
                               "String(prompt('c', 'd'));</script>")));
     ASSERT_TRUE(waitFor([&] { return !view->page()->title().startsWith(QLatin1String("katalog")); }));
-    settle(300);
-    EXPECT_EQ(dialogs, 0);
-    EXPECT_EQ(view->page()->title(), QStringLiteral("false null"));
+    EXPECT_EQ(dialogs == 0, GetParam());
+    if (GetParam()) {
+        EXPECT_EQ(view->page()->title(), QStringLiteral("false null"));
+    }
 }
+
+TEST_P(SilentTest, TheEnginesOtherDialogsDoNotStay) {
+    write(page(QStringLiteral("<input id=c type=color style='width:200px;height:60px'>")));
+    QTest::mouseClick(input(), Qt::LeftButton, {}, centreOf(*view, QStringLiteral("c")));
+    const bool shown = waitFor([&] { return dialogs > 0; }, GetParam() ? 1500 : 15000);
+    EXPECT_EQ(shown, !GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SilentTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Silent" : "Normal"; });
 
 TEST_F(BrowserViewTest, ViewsAreCreatedAndDestroyedAtRunTime) {
     std::vector<BrowserView*> more;
