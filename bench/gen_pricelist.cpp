@@ -48,15 +48,15 @@ const QStringList kGenres = words(
 const QStringList kQualifiers = words(
     "отечественные|зарубежные|новинки|сборники|коллекционные издания|подарочные издания|"
     "80-е|90-е|2000-е|ремастеринг|live|MP3|DVD|Blu-ray|редкие записи|для детей|хиты|избранное");
-const QStringList kFirstNames = words(
-    "Алексей|Мария|Дмитрий|Ольга|Сергей|Анна|Никита|Елена|Павел|Ирина|Григорий|Светлана|Илья|"
-    "Татьяна|Константин|Вера|Фёдор|Юлия|Андрей|Ксения");
-const QStringList kSurnames = words(
-    "Луговой|Озёрная|Беляев|Крылова|Миронов|Зимина|Полозов|Гранатова|Тихонов|Ветрова|Сомов|"
-    "Ладогина|Рябинин|Орешкина|Ковалёв|Снегирёва|Журавлёв|Дубравина|Кедров|Ясенева");
-const QStringList kBandWords = words(
-    "Северный|Ветер|Город|Огни|Белая|Река|Звёздный|Берег|Тёплая|Зима|Песочные|Часы|Ночной|"
-    "Экспресс|Дальний|Маяк|Серебряный|Дождь|Лесная|Тропа|Красный|Октябрь|Второй|Этаж");
+// Names and words come in matching pairs of grammatical gender, so that the
+// generated names read like real ones.
+const QStringList kMaleFirstNames = words("Алексей|Дмитрий|Сергей|Никита|Павел|Григорий|Илья|Константин|Фёдор|Андрей");
+const QStringList kFemaleFirstNames = words("Мария|Ольга|Анна|Елена|Ирина|Светлана|Татьяна|Вера|Юлия|Ксения");
+const QStringList kMaleSurnames = words("Луговой|Беляев|Миронов|Полозов|Тихонов|Сомов|Рябинин|Ковалёв|Журавлёв|Кедров");
+const QStringList kFemaleSurnames =
+    words("Озёрная|Крылова|Зимина|Гранатова|Ветрова|Ладогина|Орешкина|Снегирёва|Дубравина|Ясенева");
+const QStringList kBandAdjectives = words("Северный|Звёздный|Ночной|Дальний|Серебряный|Красный|Второй|Тёплый|Белый");
+const QStringList kBandNouns = words("Ветер|Город|Берег|Экспресс|Маяк|Дождь|Октябрь|Этаж|Остров|Рассвет");
 const QStringList kTitleWords = words(
     "Ночь|Дорога|Домой|Лето|Осень|Весна|Любовь|Небо|Огонь|Море|Город|Песни|Мечты|Время|Тишина|"
     "Свет|Тень|Звезда|Полёт|Память|Ветер|Снег|Дождь|Сердце|Путь|Остров|Рассвет|Закат|Голоса|"
@@ -64,6 +64,8 @@ const QStringList kTitleWords = words(
 const QStringList kTitleAdjectives = words(
     "Белая|Долгая|Последняя|Тихая|Летняя|Звёздная|Новая|Старая|Далёкая|Золотая|Синяя|Ночная|"
     "Первая|Вечная|Зимняя|Весенняя|Лунная|Большая|Маленькая|Чужая");
+const QStringList kFeminineNouns =
+    words("ночь|дорога|осень|весна|любовь|тишина|звезда|память|сказка|волна|музыка|граница|улица|песня|река");
 const QStringList kLatin = words(
     "Best of|Greatest Hits|Live|Collection|Unplugged|Remastered|Gold|Platinum|Essential|Deluxe");
 const QStringList kFormats = words("CD|2CD|DVD|2DVD|MP3|DVD-5|DVD-9|Blu-ray");
@@ -84,15 +86,16 @@ const QStringList kDescEnd = words(
 const QString& pick(Rng& r, const QStringList& list) { return list[r.below(int(list.size()))]; }
 
 QString artist(Rng& r) {
-    if (r.chance(55)) return pick(r, kFirstNames) + QLatin1Char(' ') + pick(r, kSurnames);
-    return QStringLiteral("Группа &quot;") + pick(r, kBandWords) + QLatin1Char(' ') + pick(r, kBandWords) +
+    if (r.chance(30)) return pick(r, kMaleFirstNames) + QLatin1Char(' ') + pick(r, kMaleSurnames);
+    if (r.chance(40)) return pick(r, kFemaleFirstNames) + QLatin1Char(' ') + pick(r, kFemaleSurnames);
+    return QStringLiteral("Группа &quot;") + pick(r, kBandAdjectives) + QLatin1Char(' ') + pick(r, kBandNouns) +
            QStringLiteral("&quot;");
 }
 
 QString title(Rng& r) {
     switch (r.below(4)) {
     case 0: return pick(r, kTitleWords);
-    case 1: return pick(r, kTitleAdjectives) + QLatin1Char(' ') + pick(r, kTitleWords).toLower();
+    case 1: return pick(r, kTitleAdjectives) + QLatin1Char(' ') + pick(r, kFeminineNouns);
     case 2: return pick(r, kTitleWords) + QStringLiteral(" и ") + pick(r, kTitleWords).toLower();
     default: return pick(r, kLatin);
     }
@@ -112,9 +115,9 @@ QString goodsName(Rng& r) {
 
 QString description(Rng& r) {
     QString d = pick(r, kDescStart) + QLatin1Char(' ') + pick(r, kDescMiddle) + QStringLiteral(". ");
-    if (r.chance(60)) d += pick(r, kDescEnd);
-    if (r.chance(30)) d += QLatin1Char(' ') + pick(r, kDescEnd);
-    return d;
+    if (r.chance(60)) d += pick(r, kDescEnd) + QLatin1Char(' ');
+    if (r.chance(30)) d += pick(r, kDescEnd);
+    return d.trimmed();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "AnalizBD.h"
 #include "CatalogIndex.h"
+#include "JsonLines.h"
 #include "OpenRazdel.h"
 #include "ViewerState.h"
 #include "ViewerUi.h"
@@ -32,32 +33,6 @@ public:
     void ShowFound() override {}
     void EnableFoundShow(bool) override {}
 };
-
-QByteArray jsonString(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    QByteArray out;
-    out.reserve(utf8.size() + 2);
-    out.append('"');
-    for (const char c : utf8) {
-        switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(c));
-                out.append(buf);
-            } else {
-                out.append(c);
-            }
-        }
-    }
-    out.append('"');
-    return out;
-}
 
 }  // namespace
 
@@ -95,21 +70,15 @@ int runDump(const QStringList& args) {
     QByteArray out;
     for (qint32 i = 0; i <= state.KolRazdelov; ++i) {
         const Razdel& r = state.Razdely[i];
-        out.append("{\"section\": ").append(QByteArray::number(i));
-        out.append(", \"Name\": ").append(jsonString(r.Name));
-        out.append(", \"Id\": ").append(jsonString(r.Id));
+        out.append("{\"section\": ").append(QByteArray::number(i)).append(", \"Name\": ");
+        appendJsonString(out, r.Name);
+        out.append(", \"Id\": ");
+        appendJsonString(out, r.Id);
         out.append(", \"Kol\": ").append(QByteArray::number(r.Kol)).append("}\n");
         QVector<Tovar> tovary;
         DecodingTable tablica{};
         if (LoadSection(SectionPath(state, i), tovary, tablica)) {
-            for (qsizetype g = 1; g < tovary.size(); ++g) {
-                const Tovar& t = tovary[g];
-                out.append("{\"goods\": ").append(QByteArray::number(g));
-                out.append(", \"Cena\": ").append(jsonString(t.Cena));
-                out.append(", \"URL\": ").append(jsonString(t.URL));
-                out.append(", \"NameTovar\": ").append(jsonString(t.NameTovar));
-                out.append(", \"Info\": ").append(jsonString(t.Info)).append("}\n");
-            }
+            for (qsizetype g = 1; g < tovary.size(); ++g) appendGoodsLine(out, g, tovary[g]);
         }
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
         out.clear();
