@@ -1,9 +1,9 @@
 // search CATALOGUE_FOLDER TEXT [SCOPE]: the viewer's search over every section
 // of a catalogue folder, the found goods printed as JSON Lines in found order.
 
+#include "CatalogIndex.h"
 #include "CodeText.h"
 #include "JsonLines.h"
-#include "TextFile.h"
 #include "ToolCommands.h"
 #include "ViewerState.h"
 #include "ViewerUi.h"
@@ -28,23 +28,6 @@ public:
     void EnableFoundShow(bool) override {}
 };
 
-bool loadCatalogue(ViewerState& state, const QString& folder) {
-    state.PathKatalog = QDir(folder).absolutePath() + QLatin1Char('/');
-    auto reader = textfile::TextReader::open(state.PathKatalog + QStringLiteral("Каталог.ini"));
-    if (!reader) return false;
-    state.KolRazdelov = static_cast<qint32>(reader->numberField().value_or(-1));
-    if (state.KolRazdelov < -1) state.KolRazdelov = -1;
-    state.Razdely = QVector<Razdel>(state.KolRazdelov + 1);
-    state.KolDiskov = 0;
-    for (Razdel& r : state.Razdely) {
-        r.Name = reader->line().value_or(QString());
-        r.Id = reader->textField().value_or(QString());
-        r.Kol = static_cast<qint32>(reader->numberField().value_or(0));
-        state.KolDiskov += r.Kol;
-    }
-    return true;
-}
-
 }  // namespace
 
 int runSearch(const QStringList& args) {
@@ -66,7 +49,7 @@ int runSearch(const QStringList& args) {
     // Never freed: the process ends right after printing, and handing back
     // hundreds of thousands of found texts one by one would only slow it.
     ViewerState& state = *new ViewerState;
-    if (!loadCatalogue(state, args[0])) {
+    if (!LoadCatalogueFolder(state, args[0])) {
         std::fprintf(stderr, "katalog_tool search: cannot read the catalogue index in %s\n",
                      qPrintable(QDir::toNativeSeparators(args[0])));
         return 1;

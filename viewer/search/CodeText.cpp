@@ -1,5 +1,6 @@
 #include "CodeText.h"
 
+#include "CatalogIndex.h"
 #include "Cp1251.h"
 #include "FoldedSearch.h"
 #include "PageSkeleton.h"
@@ -92,7 +93,7 @@ qint64 numberField(const char*& pos, const char* end) {
 
 void scanSection(ViewerState& state, int i, const search::Needle& needle, QByteArray& buffer) {
     if (!needle.possible) return;
-    if (!readWhole(state.PathKatalog + state.Razdely[i].Id + QStringLiteral(".dat"), buffer)) return;
+    if (!readWhole(SectionPath(state, i), buffer)) return;
 
     const char* pos = buffer.constData();
     const char* const end = pos + buffer.size();
