@@ -1,9 +1,39 @@
-// The viewer's dialogs, opened from the menus and the page links.
+// The viewer's dialogs, opened from the menus and the page links. Each is
+// modal over the main window, created for its opening and destroyed after.
 
 #include "frmForma.h"
+#include "frmFound.h"
+#include "frmLogin.h"
+#include "frmOprog.h"
+#include "frmStyle.h"
+#include "frmZagruzka.h"
 
-void frmForma::ShowZagruzka() {}
-void frmForma::ShowFoundDialog() {}
-void frmForma::ShowLogin() {}
-void frmForma::ShowStyleChooser() {}
-void frmForma::ShowAbout() {}
+void frmForma::ShowZagruzka() {
+    frmZagruzka dialog(state_, *this);
+    dialog.exec();
+}
+
+void frmForma::ShowFoundDialog() {
+    frmFound dialog(state_, *this);
+    dialog.exec();
+}
+
+void frmForma::ShowLogin() {
+    frmLogin dialog(state_, this);
+    dialog.exec();
+}
+
+void frmForma::ShowStyleChooser() {
+    // Whatever goes wrong while the chooser opens, the main window carries on.
+    try {
+        frmStyle dialog(state_, *this);
+        if (!dialog.Form_Load()) return;
+        dialog.exec();
+    } catch (...) {
+    }
+}
+
+void frmForma::ShowAbout() {
+    frmOprog dialog(*this);
+    dialog.exec();
+}

@@ -44,6 +44,7 @@ struct ViewerState {
     QVector<Tovar> Najdeno;
     qint32 KolNajdeno = -1;  // upper index of Najdeno; -1: no result
     qint32 TekStranicaF = 1;
+    bool PoiskPokazan = false;  // the search dialog has been opened in this run
 
     // Style in use.
     std::array<QString, 4> StyleText;

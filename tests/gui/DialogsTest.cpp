@@ -1,0 +1,554 @@
+// The viewer's dialogs, opened from the running main window (offscreen, real
+// browser engine) and answered as a user would: the catalogue download and
+// import, the search, the partner ID, the About window and the style chooser.
+
+#include "Cp1251.h"
+#include "GuiTestUtil.h"
+#include "Main.h"
+#include "ProductInfo.h"
+#include "QtPrinters.h"
+#include "Seams.h"
+#include "TextFile.h"
+#include "frmForma.h"
+#include "frmFound.h"
+#include "frmLogin.h"
+#include "frmOprog.h"
+#include "frmStyle.h"
+#include "frmZagruzka.h"
+#include "usrPanel.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace guitest;
+
+namespace {
+
+// Runs act on the modal dialog of that name as soon as it is up, while the
+// shortcut that opened it waits in the dialog's own event loop. A dialog that
+// act leaves open is closed, so that a failing test cannot hang.
+template <class Dialog>
+void whenModal(const QString& name, std::function<void(Dialog*)> act) {
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [=] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->objectName() == name && w->isVisible()) {
+            QPointer<QWidget> dialog(w);
+            if (const QString shots = qEnvironmentVariable("KATALOG_DIALOG_SHOTS"); !shots.isEmpty())
+                w->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+            auto* d = qobject_cast<Dialog*>(w);
+            EXPECT_NE(d, nullptr) << name.toStdString();
+            if (d) act(d);
+            if (dialog && dialog->isVisible()) {
+                ADD_FAILURE() << name.toStdString() << " left open";
+                static_cast<QDialog*>(dialog.data())->reject();
+            }
+            return;
+        }
+        if (timer->elapsed() > 10000) {
+            ADD_FAILURE() << name.toStdString() << " never opened";
+            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+            return;
+        }
+        QTimer::singleShot(20, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+// Types text as key presses; unlike QTest::keyClicks also Cyrillic.
+void typeText(QWidget* w, const QString& text) {
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
+}
+
+void clickRow(QListWidget* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+QList<bool> marks(QListWidget* list) {
+    QList<bool> result;
+    for (int i = 0; i < list->count(); ++i) result << list->item(i)->isSelected();
+    return result;
+}
+
+QStringList rows(QListWidget* list) {
+    QStringList result;
+    for (int i = 0; i < list->count(); ++i) result << list->item(i)->text();
+    return result;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A price list in the shop's line layout: per section its id, name and goods
+// count; goods are named after their section, described as "Описание n".
+QByteArray priceList(const QList<std::tuple<QString, QString, int>>& sections) {
+    QString text = QStringLiteral("<yml_catalog>\r\n<shop>\r\n<categories>\r\n");
+    for (const auto& [id, name, goods] : sections)
+        text += QStringLiteral("<category id=\"%1\">%2</category>\r\n").arg(id, name);
+    text += QStringLiteral("</categories>\r\n<offers>\r\n");
+    int offer = 0;
+    for (const auto& [id, name, goods] : sections) {
+        for (int i = 1; i <= goods; ++i) {
+            ++offer;
+            text += QStringLiteral("<offer id=\"%1\">\r\n<url>http://shop.orvex.example/goods.php?id=%1</url>\r\n"
+                                   "<price>%2</price>\r\n<currencyId>RUR</currencyId>\r\n<categoryId>%3</categoryId>"
+                                   "\r\n<name>%4 %5</name>\r\n<description>\r\nОписание %6\r\n</description>\r\n"
+                                   "</offer>\r\n")
+                        .arg(offer)
+                        .arg(100 + i)
+                        .arg(id, name.toUpper())
+                        .arg(i, 3, 10, QLatin1Char('0'))
+                        .arg(i);
+        }
+    }
+    text += QStringLiteral("</offers>\r\n</shop>\r\n</yml_catalog>\r\n");
+    return cp1251::encode(text);
+}
+
+class DialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seams::setRecording(true);
+        seams::clear();
+        ASSERT_TRUE(dir.isValid());
+        app = dir.path() + QLatin1Char('/');
+        QDir().mkpath(app + QStringLiteral("Стиль"));
+        QDir().mkpath(app + QStringLiteral("Каталог"));
+        QFile::copy(QStringLiteral(KATALOG_SOURCE_DIR "/dist/Стиль/Стандарт.stl"),
+                    app + QStringLiteral("Стиль/Стандарт.stl"));
+    }
+
+    void TearDown() override {
+        if (form) form->close();
+        form.reset();
+        seams::setRecording(false);
+    }
+
+    void start() {
+        form = Main(state, app);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+        form->Timer1.stop();  // as after the strip's advertisement has loaded
+    }
+
+    // Imports a price list through F6 and the download dialog.
+    void importThroughF6(const QString& chosen) {
+        seams::setNextFileName(chosen);
+        whenModal<frmZagruzka>(QStringLiteral("frmZagruzka"), [](frmZagruzka* d) { d->kOpen->click(); });
+        press(Qt::Key_F6);
+    }
+
+    // A shortcut key of the main window, which takes it only while active.
+    void press(Qt::Key key) {
+        form->activateWindow();
+        waitFor([&] { return QApplication::activeWindow() == form.get(); }, 2000);
+        QTest::keyClick(input(view()), key);
+    }
+
+    BrowserView& view() { return *form->WebBrowser1[0]; }
+    QString text() { return bodyText(view()); }
+    bool pageShows(const QString& part) {
+        return waitFor([&] { return text().contains(part); }, 5000);
+    }
+
+    QTemporaryDir dir;
+    QString app;
+    ViewerState state;
+    std::unique_ptr<frmForma> form;
+};
+
+void expectGeometry(QWidget* dialog, QSize client, const QList<std::pair<const char*, QRect>>& controls) {
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(dialog->size(), client);
+    EXPECT_EQ(dialog->minimumSize(), client);
+    EXPECT_EQ(dialog->maximumSize(), client);
+    for (const auto& [name, rect] : controls) {
+        auto* w = dialog->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_EQ(w->geometry(), rect) << name;
+    }
+}
+
+}  // namespace
+
+TEST_F(DialogsTest, DownloadDialogImportsThePriceListWithTheExtensionRule) {
+    textfile::writeFile(dir.path() + QStringLiteral("/yml.xml"),
+                        priceList({{QStringLiteral("2"), QStringLiteral("Фильмы"), 2},
+                                   {QStringLiteral("1"), QStringLiteral("Музыка"), 1}}));
+    start();
+    ASSERT_TRUE(pageShows(QStringLiteral("Загрузить каталог")));
+
+    // Step 1 hands the address to the user's browser; an empty address does nothing.
+    whenModal<frmZagruzka>(QStringLiteral("frmZagruzka"), [](frmZagruzka* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Обновить каталог"));
+        expectGeometry(d, QSize(431, 252),
+                       {{"Label2", QRect(8, 0, 54, 24)}, {"Label1", QRect(8, 24, 385, 76)},
+                        {"txtUrl", QRect(8, 104, 289, 28)}, {"kLoad", QRect(304, 104, 121, 37)},
+                        {"Label4", QRect(8, 136, 54, 24)}, {"Label3", QRect(8, 160, 377, 44)},
+                        {"kOpen", QRect(8, 208, 121, 37)}});
+        EXPECT_EQ(d->Label1->text(), QStringLiteral("Скачайте файл по адресу указанному ниже. Если этого сделать не "
+                                                    "удалось, то обратитесь к администратору сайта ") +
+                                         product::ShopHost + QStringLiteral("."));
+        // Nothing is cut off, and the address is not broken.
+        for (auto* label : {d->Label1, d->Label3}) {
+            auto* wrapped = qobject_cast<dialogs::WrapLabel*>(label);
+            ASSERT_NE(wrapped, nullptr);
+            EXPECT_LE(wrapped->Lines().size() * wrapped->LineHeight(), wrapped->height());
+        }
+        EXPECT_TRUE(qobject_cast<dialogs::WrapLabel*>(d->Label1)->Lines().last().endsWith(product::ShopHost + "."));
+        EXPECT_EQ(d->Label3->text(), QStringLiteral("Нажмите кнопку \"Открыть\" и выберите скаченный файл."));
+        EXPECT_EQ(d->txtUrl->text(), QStringLiteral("http://shop.orvex.example/yml.xml"));
+        EXPECT_EQ(d->txtUrl->selectedText(), d->txtUrl->text());
+        EXPECT_EQ(d->focusWidget(), d->txtUrl);
+        d->kLoad->click();
+        EXPECT_EQ(seams::openedUrls(), QStringList{product::PriceListUrl});
+        d->txtUrl->clear();
+        d->kLoad->click();
+        EXPECT_EQ(seams::openedUrls().size(), 1);
+        EXPECT_TRUE(d->isVisible());
+        d->reject();
+    });
+    press(Qt::Key_F6);
+
+    // Step 2: "yml" typed without its extension opens yml.xml.
+    importThroughF6(dir.path() + QStringLiteral("/yml"));
+    ASSERT_EQ(seams::shownFileDialogs().size(), 1);
+    EXPECT_EQ(seams::shownFileDialogs()[0].folder, app);
+    EXPECT_EQ(seams::shownFileDialogs()[0].filters,
+              (QStringList{QStringLiteral("База данных (*.xml)"), QStringLiteral("All Files (*.*)")}));
+    EXPECT_TRUE(seams::shownMessages().isEmpty());
+    EXPECT_EQ(state.ShownPage, PageRazdel);
+    EXPECT_TRUE(pageShows(QStringLiteral("2) Фильмы (2)")));
+    EXPECT_TRUE(text().contains(QStringLiteral("1) Музыка (1)")));
+    EXPECT_TRUE(text().contains(QStringLiteral("Общее количество дисков: 3")));
+    EXPECT_EQ(state.KolDiskov, 3);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Cancelling the file dialog, here from the page's "Обновить каталог",
+    // closes the download dialog and changes nothing.
+    const QString before = text();
+    seams::setNextFileName(std::nullopt);
+    whenModal<frmZagruzka>(QStringLiteral("frmZagruzka"), [](frmZagruzka* d) { d->kOpen->click(); });
+    ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.load")));
+    ASSERT_TRUE(waitFor([] { return seams::shownFileDialogs().size() == 2; }, 5000));
+    EXPECT_TRUE(waitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    EXPECT_EQ(text(), before);
+    EXPECT_EQ(state.KolDiskov, 3);
+
+    // A name with a dot in its last part is used as it is: the import reports it missing.
+    importThroughF6(dir.path() + QStringLiteral("/yml.old"));
+    ASSERT_EQ(seams::shownMessages().size(), 1);
+    EXPECT_EQ(seams::shownMessages()[0].text,
+              QStringLiteral("Файл \"") + dir.path() + QStringLiteral("/yml.old\" не найден."));
+}
+
+TEST(DownloadDialog, ExtensionRule) {
+    const QList<std::pair<QString, QString>> cases = {
+        {QStringLiteral("/tmp/yml.xml"), QStringLiteral("/tmp/yml.xml")},
+        {QStringLiteral("/tmp/yml"), QStringLiteral("/tmp/yml.xml")},
+        {QStringLiteral("/tmp/yml.old"), QStringLiteral("/tmp/yml.old")},
+        {QStringLiteral("/tmp.d/yml"), QStringLiteral("/tmp.d/yml.xml")},
+        {QStringLiteral("C:\\Прайс\\yml"), QStringLiteral("C:\\Прайс\\yml.xml")},
+        {QStringLiteral("a.b"), QStringLiteral("a.b.xml")},  // three characters or fewer
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(frmZagruzka::WithExtension(path), expected) << path.toStdString();
+}
+
+TEST_F(DialogsTest, SearchDialogFindsPagesAndFails) {
+    textfile::writeFile(dir.path() + QStringLiteral("/yml.xml"),
+                        priceList({{QStringLiteral("2"), QStringLiteral("Видео"), 3},
+                                   {QStringLiteral("1"), QStringLiteral("Аудио"), 120}}));
+    start();
+    EXPECT_FALSE(form->MenuFound->isEnabled());  // decided once, at start-up
+    importThroughF6(dir.path() + QStringLiteral("/yml.xml"));
+    form->close();
+    form.reset();
+    state = ViewerState();
+    start();
+    ASSERT_TRUE(form->MenuFound->isEnabled());
+
+    // First opening: every section marked; "Найти" needs a text.
+    whenModal<frmFound>(QStringLiteral("frmFound"), [this](frmFound* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Поиск"));
+        expectGeometry(d, QSize(553, 429),
+                       {{"Text1", QRect(112, 4, 433, 28)}, {"selTypFound", QRect(112, 40, 241, 28)},
+                        {"kFound", QRect(360, 40, 89, 29)}, {"kNO", QRect(456, 40, 89, 29)},
+                        {"List1", QRect(8, 80, 537, 346)}});
+        EXPECT_EQ(rows(d->List1), (QStringList{QStringLiteral("Все разделы"), QStringLiteral("Аудио"),
+                                                 QStringLiteral("Видео")}));
+        EXPECT_EQ(marks(d->List1), (QList<bool>{true, true, true}));
+        EXPECT_EQ(state.Razdely[0].Iskat, -1);
+        EXPECT_EQ(d->selTypFound->count(), 3);
+        EXPECT_EQ(d->selTypFound->itemText(2), QStringLiteral("Только в описании"));
+        EXPECT_FALSE(d->kFound->isEnabled());
+        QTest::keyClick(d->Text1, Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        // Unmarking one section leaves the others; the choice counts at once.
+        clickRow(d->List1, 2);
+        EXPECT_EQ(marks(d->List1), (QList<bool>{true, true, false}));
+        EXPECT_EQ(state.Razdely[1].Iskat, 0);
+        // Scope "Только в названии"; an upper-case name matches a lower-case text.
+        QTest::keyClick(d->selTypFound, Qt::Key_Down);
+        EXPECT_EQ(state.GdeIskat, 1);
+        typeText(d->Text1, QStringLiteral("аудио 1"));
+        EXPECT_TRUE(d->kFound->isEnabled());
+        QTest::keyClick(d->Text1, Qt::Key_Return);
+    });
+    press(Qt::Key_F3);
+    EXPECT_EQ(state.TekstPoiska, QStringLiteral("аудио 1"));
+    EXPECT_EQ(state.KolNajdeno, 20);  // АУДИО 100 to АУДИО 120
+    EXPECT_EQ(state.ShownPage, PageFound);
+    EXPECT_TRUE(pageShows(QStringLiteral("Список найденного (21)")));
+    EXPECT_TRUE(form->MenuFoundShow->isEnabled());
+    EXPECT_EQ(state.CurPanel, 0);
+
+    // Second opening: the last choices, "Все разделы" unmarked; unmarking
+    // every section makes the search fail.
+    whenModal<frmFound>(QStringLiteral("frmFound"), [this](frmFound* d) {
+        EXPECT_EQ(d->Text1->text(), QStringLiteral("аудио 1"));
+        EXPECT_EQ(d->Text1->selectedText(), QStringLiteral("аудио 1"));
+        EXPECT_EQ(d->selTypFound->currentIndex(), 1);
+        EXPECT_EQ(marks(d->List1), (QList<bool>{false, true, false}));
+        clickRow(d->List1, 0);
+        EXPECT_EQ(marks(d->List1), (QList<bool>{true, true, true}));
+        clickRow(d->List1, 0);
+        EXPECT_EQ(marks(d->List1), (QList<bool>{false, false, false}));
+        EXPECT_EQ(state.Razdely[0].Iskat, 0);
+        EXPECT_EQ(state.Razdely[1].Iskat, 0);
+        d->kFound->click();
+    });
+    press(Qt::Key_F3);
+    ASSERT_EQ(seams::shownMessages().size(), 1);
+    EXPECT_EQ(seams::shownMessages()[0].text, QStringLiteral("Совпадений не найдено."));
+    EXPECT_EQ(seams::shownMessages()[0].icon, QMessageBox::Information);
+    EXPECT_EQ(seams::shownMessages()[0].title, QStringLiteral("Diskaria"));
+    EXPECT_EQ(state.KolNajdeno, -1);
+    EXPECT_EQ(state.ShownPage, PageRazdel);
+    EXPECT_FALSE(form->MenuFoundShow->isEnabled());
+
+    // "Отмена" keeps the scope and the sections chosen, not the text typed.
+    whenModal<frmFound>(QStringLiteral("frmFound"), [](frmFound* d) {
+        QTest::keyClick(d->selTypFound, Qt::Key_Down);
+        clickRow(d->List1, 0);
+        d->Text1->setText(QStringLiteral("Описание 10"));
+        d->kNO->click();
+    });
+    press(Qt::Key_F3);
+    EXPECT_EQ(state.GdeIskat, 2);
+    EXPECT_EQ(state.TekstPoiska, QStringLiteral("аудио 1"));
+
+    // Descriptions only, both sections, a page of more than fifty found goods.
+    whenModal<frmFound>(QStringLiteral("frmFound"), [](frmFound* d) {
+        EXPECT_EQ(marks(d->List1), (QList<bool>{false, true, true}));
+        d->Text1->setText(QStringLiteral("ОПИСАНИЕ"));
+        d->kFound->click();
+    });
+    press(Qt::Key_F3);
+    EXPECT_EQ(state.KolNajdeno, 122);
+    ASSERT_TRUE(pageShows(QStringLiteral("Список найденного (123)")));
+    // Found in the order of the index: Аудио first, then Видео.
+    EXPECT_EQ(state.Najdeno[0].NameTovar, QStringLiteral("АУДИО 001"));
+    EXPECT_EQ(state.Najdeno[120].NameTovar, QStringLiteral("ВИДЕО 001"));
+    ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.strf3")));
+    ASSERT_TRUE(waitFor([&] { return state.TekStranicaF == 3; }, 5000));
+    EXPECT_TRUE(pageShows(QStringLiteral("123) ВИДЕО 003")));
+}
+
+TEST_F(DialogsTest, PartnerIdDialogFiltersKeysAndWritesTheFile) {
+    start();
+    const QString idFile = app + QStringLiteral("ID.txt");
+
+    whenModal<frmLogin>(QStringLiteral("frmLogin"), [](frmLogin* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Изменить ID партнёра"));
+        expectGeometry(d, QSize(304, 77),
+                       {{"Label2", QRect(8, 8, 143, 20)}, {"Text1", QRect(152, 4, 145, 28)},
+                        {"OK", QRect(112, 40, 89, 33)}, {"kNO", QRect(208, 40, 89, 33)}});
+        EXPECT_EQ(d->Text1->text(), QStringLiteral("2632"));
+        QApplication::clipboard()->setText(QStringLiteral("99"));
+        d->Text1->selectAll();
+        QTest::keyClicks(d->Text1, QStringLiteral("12A3 -."));
+        EXPECT_EQ(d->Text1->text(), QStringLiteral("123"));
+        QTest::keyClick(d->Text1, Qt::Key_V, Qt::ControlModifier);  // the paste key is a character, discarded
+        QTest::keyClick(d->Text1, Qt::Key_Escape);
+        EXPECT_TRUE(d->isVisible());
+        QTest::keyClick(d->Text1, Qt::Key_Backspace);
+        QTest::keyClick(d->Text1, Qt::Key_Left);
+        QTest::keyClick(d->Text1, Qt::Key_Delete);
+        QTest::keyClicks(d->Text1, QStringLiteral("7"));
+        EXPECT_EQ(d->Text1->text(), QStringLiteral("17"));
+        // Pasting through the field's own menu is not filtered.
+        d->Text1->end(false);
+        d->Text1->paste();
+        EXPECT_EQ(d->Text1->text(), QStringLiteral("1799"));
+        QTest::keyClick(d->Text1, Qt::Key_Return);
+    });
+    press(Qt::Key_F8);
+    EXPECT_EQ(state.RefID, QStringLiteral("&ref_id=1799"));
+    EXPECT_EQ(readAll(idFile), QByteArray("1799\r\n"));
+
+    // "Отмена" changes nothing; an empty ID removes the partner reference.
+    whenModal<frmLogin>(QStringLiteral("frmLogin"), [](frmLogin* d) {
+        d->Text1->clear();
+        d->kNO->click();
+    });
+    press(Qt::Key_F8);
+    EXPECT_EQ(state.RefID, QStringLiteral("&ref_id=1799"));
+    whenModal<frmLogin>(QStringLiteral("frmLogin"), [](frmLogin* d) {
+        d->Text1->clear();
+        d->OK->click();
+    });
+    press(Qt::Key_F8);
+    EXPECT_EQ(state.RefID, QString());
+    EXPECT_EQ(readAll(idFile), QByteArray("\r\n"));
+
+    // A file that cannot be written: the message, the dialog stays open, the
+    // new ID is in effect anyway. A folder in the file's place refuses even root.
+    struct Failure {
+        QString appPath;
+        QString reason;
+    };
+    QFile::remove(idFile);
+    QDir().mkpath(idFile);
+    const QList<Failure> failures = {
+        {app, QStringLiteral("\" защищён от записи.")},
+        {app + QStringLiteral("нет/"), QStringLiteral("\" сохранить не возможно.")},
+    };
+    for (const auto& failure : failures) {
+        seams::clear();
+        state.AppPath = failure.appPath;
+        whenModal<frmLogin>(QStringLiteral("frmLogin"), [](frmLogin* d) {
+            EXPECT_EQ(d->Text1->text(), QString());
+            QTest::keyClicks(d->Text1, QStringLiteral("42"));
+            QTest::keyClick(d->Text1, Qt::Key_Return);
+            EXPECT_TRUE(d->isVisible());
+            d->kNO->click();
+        });
+        press(Qt::Key_F8);
+        ASSERT_EQ(seams::shownMessages().size(), 1);
+        EXPECT_EQ(seams::shownMessages()[0].text,
+                  QStringLiteral("Файл \"") + failure.appPath + QStringLiteral("ID.txt") + failure.reason);
+        EXPECT_EQ(seams::shownMessages()[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(seams::shownMessages()[0].title, QStringLiteral("Diskaria"));
+        EXPECT_EQ(state.RefID, QStringLiteral("&ref_id=42"));
+        state.RefID.clear();
+    }
+}
+
+TEST_F(DialogsTest, AboutWindowShowsTheFlagAndOpensTheSite) {
+    start();
+    whenModal<frmOprog>(QStringLiteral("frmOprog"), [](frmOprog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("О программе"));
+        expectGeometry(d, QSize(356, 209),
+                       {{"Picture1", QRect(8, 160, 80, 45)}, {"OK", QRect(256, 164, 89, 33)},
+                        {"Line1", QRect(8, 152, 337, 1)}, {"Line2", QRect(8, 153, 337, 1)}});
+        QStringList texts;
+        for (auto* label : d->findChildren<QLabel*>(QStringLiteral("Label2"))) texts << label->text();
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("Автор: Команда Orvex"), QStringLiteral("E-mail: team@orvex.example"),
+                                      QStringLiteral("Сайт:"), QStringLiteral("Версия: v3.0"),
+                                      QStringLiteral("Дата: апрель 2007 год -"), QStringLiteral("15 августа 2010 год")}));
+        const QImage flag = d->Picture1->pixmap().toImage();
+        EXPECT_EQ(flag.pixelColor(40, 14), QColor(Qt::white));
+        EXPECT_EQ(flag.pixelColor(40, 15), QColor(0, 0, 255));
+        EXPECT_EQ(flag.pixelColor(40, 30), QColor(0, 0, 255));
+        EXPECT_EQ(flag.pixelColor(79, 31), QColor(255, 0, 0));
+        EXPECT_EQ(flag.pixelColor(0, 44), QColor(255, 0, 0));
+        EXPECT_EQ(d->Label1->palette().color(QPalette::WindowText), QColor(0, 0, 192));
+        QTest::mouseClick(d->Label1, Qt::LeftButton);
+    });
+    form->HelpOprog->trigger();
+    ASSERT_EQ(state.KolPanelej, 1);
+    EXPECT_EQ(form->usrPanels[1]->toolTip(), QStringLiteral("www.orvex.example"));
+    EXPECT_EQ(state.CurPanel, 1);
+    EXPECT_TRUE(waitFor(
+        [&] { return bodyText(*form->WebBrowser1[1]).contains(QStringLiteral("http://www.orvex.example")); }, 5000));
+}
+
+TEST_F(DialogsTest, StyleChooserSwitchesThePageStyle) {
+    QByteArray style = "[lumeno_style]\r\n";
+    for (int i = 0; i < 4; ++i) style += "#123456\r\nArial\r\n0\r\n1\r\n14\r\n";
+    style += "#00AA00\r\n#FF0000\r\n\r\n";
+    textfile::writeFile(app + QStringLiteral("Стиль/Мой стиль.stl"), style);
+    textfile::writeFile(app + QStringLiteral("Стиль/Заметки.txt"), "-\r\n");
+    start();
+    const auto linkColour = [&] {
+        return evalJs(view(), QStringLiteral("getComputedStyle(document.querySelector('a.link')).color")).toString();
+    };
+    const QString standard = linkColour();
+
+    // "Отмена", Esc and the window's close box change nothing.
+    whenModal<frmStyle>(QStringLiteral("frmStyle"), [](frmStyle* d) { d->NO->click(); });
+    press(Qt::Key_F7);
+    whenModal<frmStyle>(QStringLiteral("frmStyle"), [](frmStyle* d) { QTest::keyClick(d->File1, Qt::Key_Escape); });
+    press(Qt::Key_F7);
+    EXPECT_EQ(state.StyleFile, QStringLiteral("Стандарт.stl"));
+
+    whenModal<frmStyle>(QStringLiteral("frmStyle"), [](frmStyle* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Выбор стиля"));
+        expectGeometry(d, QSize(249, 142),
+                       {{"File1", QRect(4, 4, 241, 102)}, {"kOpen", QRect(88, 112, 73, 25)},
+                        {"NO", QRect(168, 112, 73, 25)}});
+        EXPECT_EQ(rows(d->File1), (QStringList{QStringLiteral("Мой стиль.stl"), QStringLiteral("Стандарт.stl")}));
+        EXPECT_FALSE(d->kOpen->isEnabled());
+        QTest::keyClick(d->File1, Qt::Key_Return);  // nothing chosen yet
+        EXPECT_TRUE(d->isVisible());
+        clickRow(d->File1, 0);
+        EXPECT_TRUE(d->kOpen->isEnabled());
+        QTest::keyClick(d->File1, Qt::Key_Return);
+    });
+    press(Qt::Key_F7);
+    EXPECT_EQ(state.StyleFile, QStringLiteral("Мой стиль.stl"));
+    EXPECT_EQ(form->MenuStyle->text(), QStringLiteral("Выбор стиля (Мой стиль.stl)"));
+    EXPECT_TRUE(waitFor([&] { return linkColour() == QStringLiteral("rgb(0, 170, 0)"); }, 5000));
+
+    // A double click chooses as well.
+    whenModal<frmStyle>(QStringLiteral("frmStyle"), [](frmStyle* d) {
+        const QPoint at = d->File1->visualItemRect(d->File1->item(1)).center();
+        QTest::mouseClick(d->File1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(d->File1->viewport(), Qt::LeftButton, {}, at);
+    });
+    press(Qt::Key_F7);
+    EXPECT_EQ(state.StyleFile, QStringLiteral("Стандарт.stl"));
+    EXPECT_TRUE(waitFor([&] { return linkColour() == standard; }, 5000));
+
+    whenModal<frmStyle>(QStringLiteral("frmStyle"), [](frmStyle* d) {
+        clickRow(d->File1, 0);
+        d->kOpen->click();
+    });
+    press(Qt::Key_F7);
+    form->close();
+    EXPECT_EQ(readAll(app + QStringLiteral("Каталог/Options.ini")), cp1251::encode(QStringLiteral("Мой стиль.stl\r\n")));
+    EXPECT_TRUE(seams::shownMessages().isEmpty());
+}
+
+TEST_F(DialogsTest, StyleChooserWithoutStyleFilesOnlyTellsTheUser) {
+    start();
+    for (bool removeFolder : {false, true}) {
+        seams::clear();
+        QFile::remove(app + QStringLiteral("Стиль/Стандарт.stl"));
+        if (removeFolder) QDir(app + QStringLiteral("Стиль")).removeRecursively();
+        press(Qt::Key_F7);
+        ASSERT_EQ(seams::shownMessages().size(), 1) << removeFolder;
+        EXPECT_EQ(seams::shownMessages()[0].text,
+                  QStringLiteral("Папка ''Стиль'' пуста.\r\nОткройте файл ''Veltra.exe'' и сохраните свой стиль."));
+        EXPECT_EQ(seams::shownMessages()[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(seams::shownMessages()[0].title, QStringLiteral("Diskaria"));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(state.StyleFile, QStringLiteral("Стандарт.stl"));
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The catalogue download and open dialog: step 1 fetches the shop's price list
+// with the user's own web browser, step 2 opens the saved file and imports it.
+
+#include "DialogStyle.h"
+#include "ViewerState.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class frmForma;
+
+class frmZagruzka : public dialogs::KatalogDialog {
+    Q_OBJECT
+public:
+    frmZagruzka(ViewerState& state, frmForma& form);
+
+    // The path the import opens: a last part without a dot among the path's
+    // characters from the fourth on gets ".xml" appended.
+    static QString WithExtension(const QString& path);
+
+    QLabel* Label2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtUrl = nullptr;
+    QPushButton* kLoad = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label3 = nullptr;
+    QPushButton* kOpen = nullptr;
+
+private:
+    void kLoad_Click();
+    void kOpen_Click();
+
+    ViewerState& state_;
+    frmForma& form_;
+};

@@ -1,0 +1,113 @@
+#include "frmLogin.h"
+
+#include "Cp1251.h"
+#include "Seams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QString kPrefix = QStringLiteral("&ref_id=");
+}
+
+frmLogin::frmLogin(ViewerState& state, QWidget* parent)
+    : KatalogDialog(parent, QStringLiteral("Изменить ID партнёра"), QSize(304, 77), 12, true), state_(state) {
+    setObjectName(QStringLiteral("frmLogin"));
+
+    Label2 = new QLabel(QStringLiteral("Введите ваш ID:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(8, 8, 143, 20);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(152, 4, 145, 28);
+    Text1->installEventFilter(this);
+    OK = new QPushButton(QStringLiteral("OK"), this);
+    OK->setObjectName(QStringLiteral("OK"));
+    OK->setGeometry(112, 40, 89, 33);
+    OK->setDefault(true);
+    dialogs::MakeGrey(OK);
+    kNO = new QPushButton(QStringLiteral("Отмена"), this);
+    kNO->setObjectName(QStringLiteral("kNO"));
+    kNO->setGeometry(208, 40, 89, 33);
+    kNO->setAutoDefault(false);
+    dialogs::MakeGrey(kNO);
+
+    // The ID after "&ref_id=".
+    if (state_.RefID.size() > kPrefix.size()) Text1->setText(state_.RefID.mid(kPrefix.size()));
+    Text1->setFocus();
+
+    connect(OK, &QPushButton::clicked, this, &frmLogin::OK_Click);
+    connect(kNO, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int frmLogin::TypedCode(const QKeyEvent& event) {
+    const int key = event.key();
+    if (key == Qt::Key_Delete) return 0;  // edits, types nothing
+    if ((event.modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return key - Qt::Key_A + 1;
+    const QString text = event.text();
+    return text.isEmpty() ? 0 : text.at(0).unicode();
+}
+
+bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Focus keys and Enter belong to the dialog (Enter clicks OK).
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return false;
+        default:
+            break;
+        }
+        const int code = TypedCode(*key);
+        const bool digit = code >= '0' && code <= '9';
+        if (code > 8 && !digit) return true;  // discarded before it reaches the field
+    }
+    return KatalogDialog::eventFilter(watched, event);
+}
+
+void frmLogin::OK_Click() {
+    const QString t = Text1->text();
+    // In effect at once for every link opened from now on, even if the file
+    // cannot be written.
+    state_.RefID = t.isEmpty() ? QString() : kPrefix + t;
+
+    QString folder = state_.AppPath;
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QDir::separator())) folder += QDir::separator();
+    const QString name = folder + QStringLiteral("ID.txt");
+
+    QFile file(name);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const QByteArray line = cp1251::encode(t) + "\r\n";
+        const bool written = file.write(line) == line.size() && file.flush();
+        file.close();
+        if (written && file.error() == QFileDevice::NoError) {
+            accept();
+            return;
+        }
+        // A file that opened but took not all of the line is not saved either.
+        seams::message(this, QStringLiteral("Diskaria"),
+                       QStringLiteral("Файл \"") + name + QStringLiteral("\" сохранить не возможно."),
+                       QMessageBox::Critical);
+        return;
+    }
+
+    // A write-protected file, a folder of that name or a folder that refuses
+    // new files is an access error; anything else (a missing folder) is not.
+    const QFileInfo info(name);
+    const QFileInfo dir(folder);
+    const bool accessError = info.exists() ? (info.isDir() || !info.isWritable())
+                                           : (dir.isDir() && !dir.isWritable());
+    seams::message(this, QStringLiteral("Diskaria"),
+                   QStringLiteral("Файл \"") + name +
+                       (accessError ? QStringLiteral("\" защищён от записи.") : QStringLiteral("\" сохранить не возможно.")),
+                   QMessageBox::Critical);
+}

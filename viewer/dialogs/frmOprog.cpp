@@ -1,0 +1,102 @@
+#include "frmOprog.h"
+
+#include "frmForma.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+const QString frmOprog::Author = QStringLiteral("Команда Orvex");
+const QString frmOprog::EMail = QStringLiteral("team@orvex.example");
+const QString frmOprog::SiteCaption = QStringLiteral("www.orvex.example");
+const QString frmOprog::SiteAddress = QStringLiteral("http://www.orvex.example");
+
+namespace {
+QLabel* label(QWidget* parent, const QString& text, int x, int y) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QStringLiteral("Label2"));
+    l->move(x, y);
+    l->adjustSize();  // as wide as its text
+    return l;
+}
+
+QWidget* line(QWidget* parent, const char* name, int y, const QColor& colour) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(QLatin1String(name));
+    w->setGeometry(8, y, 344 - 8 + 1, 1);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+    return w;
+}
+}  // namespace
+
+frmOprog::frmOprog(frmForma& form)
+    : KatalogDialog(&form, QStringLiteral("О программе"), QSize(356, 209), 12, true), form_(form) {
+    setObjectName(QStringLiteral("frmOprog"));
+
+    label(this, QStringLiteral("Автор: ") + Author, 104, 8);
+    label(this, QStringLiteral("E-mail: ") + EMail, 104, 32);
+    label(this, QStringLiteral("Сайт:"), 104, 56);
+    Label1 = new QLabel(SiteCaption, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(152, 56);
+    Label1->adjustSize();
+    Label1->setProperty("tag", SiteAddress);
+    QPalette p = Label1->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 192));
+    Label1->setPalette(p);
+    Label1->setCursor(Qt::PointingHandCursor);
+    Label1->installEventFilter(this);
+    label(this, QStringLiteral("Версия: v3.0"), 104, 80);
+    label(this, QStringLiteral("Дата: апрель 2007 год -"), 104, 104);
+    label(this, QStringLiteral("15 августа 2010 год"), 156, 128);
+
+    // An etched separator: a dark line with a light one under it.
+    Line1 = line(this, "Line1", 152, palette().color(QPalette::WindowText));
+    Line2 = line(this, "Line2", 153, palette().color(QPalette::Base));
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(8, 160, 80, 45);
+
+    OK = new QPushButton(QStringLiteral("OK"), this);
+    OK->setObjectName(QStringLiteral("OK"));
+    OK->setGeometry(256, 164, 89, 33);
+    OK->setDefault(true);
+    dialogs::MakeGrey(OK);
+    connect(OK, &QPushButton::clicked, this, &QDialog::accept);
+
+    Form_Load();
+}
+
+void frmOprog::Form_Load() {
+    // White, blue and red bands.
+    QPixmap flag(80, 45);
+    flag.fill(Qt::white);
+    QPainter painter(&flag);
+    painter.fillRect(QRect(QPoint(0, 15), QPoint(79, 30)), QColor(0, 0, 255));
+    painter.fillRect(QRect(QPoint(0, 31), QPoint(79, 45)), QColor(255, 0, 0));
+    painter.end();
+    Picture1->setPixmap(flag);
+}
+
+bool frmOprog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && Label1->rect().contains(mouse->position().toPoint())) {
+            Label1_Click();
+            return true;
+        }
+    }
+    return KatalogDialog::eventFilter(watched, event);
+}
+
+void frmOprog::Label1_Click() {
+    hide();
+    DoEvents();
+    form_.NewPanel(Label1->text(), Label1->property("tag").toString());
+    accept();
+}

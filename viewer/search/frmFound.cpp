@@ -1,0 +1,109 @@
+#include "frmFound.h"
+
+#include "CodeText.h"
+#include "frmForma.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+frmFound::frmFound(ViewerState& state, frmForma& form)
+    : KatalogDialog(&form, QStringLiteral("Поиск"), QSize(553, 429), 12, true), state_(state), form_(form) {
+    setObjectName(QStringLiteral("frmFound"));
+
+    Label2 = new QLabel(QStringLiteral("Что искать:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(8, 8, 102, 20);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(112, 4, 433, 28);
+    Label2b = new QLabel(QStringLiteral("Где искать:"), this);
+    Label2b->setObjectName(QStringLiteral("Label2"));
+    Label2b->setGeometry(8, 44, 101, 20);
+    selTypFound = new QComboBox(this);
+    selTypFound->setObjectName(QStringLiteral("selTypFound"));
+    selTypFound->setGeometry(112, 40, 241, 28);
+    selTypFound->addItems({QStringLiteral("В названии и в описании"), QStringLiteral("Только в названии"),
+                           QStringLiteral("Только в описании")});
+    kFound = new QPushButton(QStringLiteral("Найти"), this);
+    kFound->setObjectName(QStringLiteral("kFound"));
+    kFound->setGeometry(360, 40, 89, 29);
+    kFound->setDefault(true);
+    dialogs::MakeGrey(kFound);
+    kNO = new QPushButton(QStringLiteral("Отмена"), this);
+    kNO->setObjectName(QStringLiteral("kNO"));
+    kNO->setGeometry(456, 40, 89, 29);
+    kNO->setAutoDefault(false);
+    dialogs::MakeGrey(kNO);
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(8, 80, 537, 346);
+    List1->setFont(dialogs::DialogFont(9.75));
+    // Each click on a row toggles its mark, independently of the other rows.
+    List1->setSelectionMode(QAbstractItemView::MultiSelection);
+
+    connect(Text1, &QLineEdit::textChanged, this, &frmFound::Text1_Change);
+    connect(selTypFound, &QComboBox::activated, this, [this](int index) { state_.GdeIskat = index; });
+    connect(List1, &QListWidget::itemSelectionChanged, this, &frmFound::List1_Click);
+    connect(kFound, &QPushButton::clicked, this, &frmFound::kFound_Click);
+    connect(kNO, &QPushButton::clicked, this, &QDialog::reject);
+
+    Form_Load();
+}
+
+void frmFound::Form_Load() {
+    Text1->setText(state_.TekstPoiska);
+    Text1_Change();
+    if (!state_.TekstPoiska.isEmpty()) Text1->selectAll();
+    Text1->setFocus();
+
+    selTypFound->setCurrentIndex(state_.GdeIskat);
+
+    filling_ = true;
+    List1->addItem(QStringLiteral("Все разделы"));
+    for (qint32 i = 0; i <= state_.KolRazdelov && i < state_.Razdely.size(); ++i) {
+        List1->addItem(state_.Razdely[i].Name);
+        List1->item(i + 1)->setSelected(state_.Razdely[i].Iskat != 0);
+    }
+    marks_.clear();
+    for (int row = 0; row < List1->count(); ++row) marks_.append(List1->item(row)->isSelected());
+    filling_ = false;
+
+    if (!state_.PoiskPokazan) {
+        // The first opening in a run searches every section.
+        List1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        List1->item(0)->setSelected(true);
+        state_.PoiskPokazan = true;
+    }
+}
+
+void frmFound::Text1_Change() { kFound->setEnabled(!Text1->text().isEmpty()); }
+
+void frmFound::List1_Click() {
+    if (filling_) return;
+    filling_ = true;
+    const bool allChanged = List1->count() > 0 && List1->item(0)->isSelected() != marks_.value(0);
+    if (allChanged) {
+        // "Все разделы" hands its mark to every section row.
+        const bool all = List1->item(0)->isSelected();
+        for (int row = 1; row < List1->count(); ++row) List1->item(row)->setSelected(all);
+    }
+    for (int row = 1; row < List1->count(); ++row) {
+        const qint32 i = row - 1;
+        if (i < state_.Razdely.size()) state_.Razdely[i].Iskat = List1->item(row)->isSelected() ? -1 : 0;
+    }
+    marks_.clear();
+    for (int row = 0; row < List1->count(); ++row) marks_.append(List1->item(row)->isSelected());
+    filling_ = false;
+}
+
+void frmFound::kFound_Click() {
+    // The text is taken as typed, blanks included.
+    state_.TekstPoiska = Text1->text();
+    hide();
+    DoEvents();
+    CodeText(state_, form_);
+    accept();
+}

@@ -1,0 +1,69 @@
+#include "frmStyle.h"
+
+#include "Seams.h"
+#include "frmForma.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+
+frmStyle::frmStyle(ViewerState& state, frmForma& form)
+    : KatalogDialog(&form, QStringLiteral("Выбор стиля"), QSize(249, 142), 12, false), state_(state), form_(form) {
+    setObjectName(QStringLiteral("frmStyle"));
+
+    File1 = new QListWidget(this);
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->setGeometry(4, 4, 241, 102);
+    File1->setSelectionMode(QAbstractItemView::SingleSelection);
+    kOpen = new QPushButton(QStringLiteral("Открыть"), this);
+    kOpen->setObjectName(QStringLiteral("kOpen"));
+    kOpen->setGeometry(88, 112, 73, 25);
+    kOpen->setEnabled(false);
+    kOpen->setDefault(true);
+    NO = new QPushButton(QStringLiteral("Отмена"), this);
+    NO->setObjectName(QStringLiteral("NO"));
+    NO->setGeometry(168, 112, 73, 25);
+    NO->setAutoDefault(false);
+    SetCancelButton(NO);
+
+    connect(File1, &QListWidget::itemClicked, this, [this] { kOpen->setEnabled(true); });
+    connect(File1, &QListWidget::itemDoubleClicked, this, &frmStyle::kOpen_Click);
+    connect(kOpen, &QPushButton::clicked, this, &frmStyle::kOpen_Click);
+    connect(NO, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QStringList frmStyle::StyleFiles(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.stl")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+void frmStyle::Refresh() {
+    // The selection survives the re-reading when its file is still there.
+    const QListWidgetItem* current = File1->currentItem();
+    const QString selected = current && current->isSelected() ? current->text() : QString();
+    File1->clear();
+    File1->addItems(StyleFiles(state_.AppPath + QStringLiteral("Стиль/")));
+    if (selected.isEmpty()) return;
+    const auto found = File1->findItems(selected, Qt::MatchExactly);
+    if (!found.isEmpty()) File1->setCurrentItem(found.first());
+}
+
+bool frmStyle::Form_Load() {
+    Refresh();
+    if (File1->count() > 0) return true;
+    // A missing style folder is as empty as one without style files.
+    seams::message(&form_, QStringLiteral("Diskaria"),
+                   QStringLiteral("Папка ''Стиль'' пуста.\r\nОткройте файл ''Veltra.exe'' и сохраните свой стиль."),
+                   QMessageBox::Critical);
+    return false;
+}
+
+void frmStyle::kOpen_Click() {
+    Refresh();
+    const QListWidgetItem* current = File1->currentItem();
+    if (!current || !current->isSelected()) return;
+    const QString name = current->text();
+    hide();
+    DoEvents();
+    form_.OpenStyle(name);
+    accept();
+}

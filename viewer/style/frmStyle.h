@@ -1,0 +1,34 @@
+#pragma once
+// The style chooser: the style files of the folder "Стиль", one of which the
+// user loads as the style in use.
+
+#include "DialogStyle.h"
+#include "ViewerState.h"
+
+class QListWidget;
+class QPushButton;
+class frmForma;
+
+class frmStyle : public dialogs::KatalogDialog {
+    Q_OBJECT
+public:
+    frmStyle(ViewerState& state, frmForma& form);
+
+    // Lists the style folder. False, after telling the user, when it holds no
+    // style file (or does not exist): the window is then not to be shown.
+    bool Form_Load();
+
+    // The style files of the folder, by name.
+    static QStringList StyleFiles(const QString& folder);
+
+    QListWidget* File1 = nullptr;
+    QPushButton* kOpen = nullptr;
+    QPushButton* NO = nullptr;
+
+private:
+    void Refresh();
+    void kOpen_Click();
+
+    ViewerState& state_;
+    frmForma& form_;
+};
