@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <limits>
 
 namespace {
 const QString kPrefix = QStringLiteral("&ref_id=");
@@ -25,6 +26,7 @@ frmLogin::frmLogin(ViewerState& state, QWidget* parent)
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(152, 4, 145, 28);
+    Text1->setMaxLength(std::numeric_limits<int>::max());  // an ID of any length
     Text1->installEventFilter(this);
     OK = new QPushButton(QStringLiteral("OK"), this);
     OK->setObjectName(QStringLiteral("OK"));
