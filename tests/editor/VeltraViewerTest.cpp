@@ -5,6 +5,11 @@
 
 #include "Main.h"
 #include "frmForma.h"
+#include "frmStyle.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace guitest;
 
@@ -53,7 +58,27 @@ TEST_F(VeltraViewerTest, StyleSavedByTheEditorShowsInTheViewer) {
 
     viewer = Main(vs, app);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
-    viewer->OpenStyle(QStringLiteral("Зелёный.stl"));
+    // The user picks the new style in the viewer's style chooser.
+    bool chosen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* chooser = qobject_cast<frmStyle*>(QApplication::activeModalWidget());
+        if (!chooser || !chooser->isVisible()) return;
+        poll.stop();
+        const auto rows = chooser->File1->findItems(QStringLiteral("Зелёный.stl"), Qt::MatchExactly);
+        if (rows.isEmpty()) {
+            chooser->reject();
+            return;
+        }
+        QTest::mouseClick(chooser->File1->viewport(), Qt::LeftButton, {},
+                          chooser->File1->visualItemRect(rows.first()).center());
+        chooser->kOpen->click();
+        chosen = true;
+    });
+    poll.start(50);
+    viewer->MenuStyle->trigger();
+    poll.stop();
+    ASSERT_TRUE(chosen);
     ASSERT_TRUE(seams::shownMessages().isEmpty());
     EXPECT_EQ(vs.StyleFile, QStringLiteral("Зелёный.stl"));
 
