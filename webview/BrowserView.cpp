@@ -124,7 +124,8 @@ void BrowserView::Navigate(const QString& address) {
         startOwn(PageSchemeHandler::instance()->publish(id_, cp1251::encodeWithReferences(document)));
         return;
     }
-    const QUrl url(text, QUrl::StrictMode);
+    // Addresses from the price list may carry spaces and Cyrillic unencoded.
+    const QUrl url(text, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && isWebScheme(scheme)) {
         startOwn(url);
@@ -247,6 +248,7 @@ void BrowserView::reportResources(quint64 loadSerial) {
 bool BrowserView::waitUntil(const std::function<bool()>& done, int ms) {
     if (done()) return true;
     if (inEngineCallback_ > 0) return false;
+    const QPointer<BrowserView> self(this);
     QEventLoop loop;
     QTimer timeout;
     timeout.setSingleShot(true);
@@ -258,6 +260,7 @@ bool BrowserView::waitUntil(const std::function<bool()>& done, int ms) {
     const auto c2 = connect(this, &BrowserView::DocumentWritten, &loop, check, Qt::QueuedConnection);
     timeout.start(ms);
     loop.exec();
+    if (!self) return false;  // the view was closed while events ran
     disconnect(c1);
     disconnect(c2);
     return done();

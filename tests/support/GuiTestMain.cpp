@@ -1,14 +1,18 @@
-// main() of the window tests: a QApplication around GoogleTest, set up so that
-// the real browser engine runs without a display and as any user.
+// main() of the window tests (katalog_test(... GUI ...) links it in place of
+// gtest_main): a QApplication around GoogleTest, set up so that the real browser
+// engine runs without a display and as any user, root included.
 //   - QT_QPA_PLATFORM defaults to "offscreen";
-//   - Chromium gets --no-sandbox (its sandbox refuses to run as root) and
-//     --disable-gpu (no GPU offscreen) unless QTWEBENGINE_CHROMIUM_FLAGS says
-//     otherwise;
-//   - the program's page scheme is registered before the QApplication exists.
+//   - QTWEBENGINE_CHROMIUM_FLAGS gets --no-sandbox (Chromium's sandbox refuses
+//     to run as root) and --disable-gpu (there is no GPU offscreen) when they
+//     are not in it already;
+//   - the engine's start-up report is kept out of the test output;
+//   - the program's page scheme is registered before the QApplication exists,
+//     as the programs' own main() must do.
 
 #include "BrowserView.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,5 +35,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     BrowserView::registerSchemes();
     QApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     return RUN_ALL_TESTS();
 }

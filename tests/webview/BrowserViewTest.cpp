@@ -218,6 +218,15 @@ TEST_F(BrowserViewTest, LocalFileIsShownAsHtmlWhateverItsExtension) {
               QStringLiteral("Список разделов"));
 }
 
+TEST_F(BrowserViewTest, WebAddressesMayCarryCyrillicAndSpaces) {
+    LoopbackServer server;
+    server.add("/item.php?name=%D0%A0%D0%B0%D0%B4%D0%B8%D0%BE%20CD&ref_id=2632", "text/html",
+               "<html><body>found</body></html>");
+    view->Navigate(server.url(QStringLiteral("/item.php?name=Радио CD&ref_id=2632")));
+    ASSERT_TRUE(view->WaitForLoad());
+    EXPECT_EQ(bodyText(*view), QStringLiteral("found"));
+}
+
 TEST_F(BrowserViewTest, AnAddressLeadingNowhereLeavesAnEmptyDocument) {
     view->Navigate(QStringLiteral("<html><body></body></html>"));
     ASSERT_TRUE(view->WaitForLoad());
