@@ -4,37 +4,16 @@
 #include "ToolCommands.h"
 
 #include "AnalizBD.h"
+#include "ConsoleUi.h"
 #include "CatalogIndex.h"
 #include "JsonLines.h"
 #include "OpenRazdel.h"
 #include "ViewerState.h"
-#include "ViewerUi.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
 
-namespace {
-
-// The import's window, on a terminal: pages go nowhere, messages to stderr.
-class ConsoleUi : public ViewerUi {
-public:
-    bool failed = false;
-
-    void WriteBrowser(const QString&) override {}
-    void ActivePanel(int) override {}
-    void DoEvents() override {}
-    void Message(const QString& text, Icon icon) override {
-        if (icon == Icon::Critical) failed = true;
-        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-    }
-    void ShowRazdel() override {}
-    void ShowTovary() override {}
-    void ShowFound() override {}
-    void EnableFoundShow(bool) override {}
-};
-
-}  // namespace
 
 namespace tool {
 

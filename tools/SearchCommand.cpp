@@ -3,32 +3,16 @@
 
 #include "CatalogIndex.h"
 #include "CodeText.h"
+#include "ConsoleUi.h"
 #include "JsonLines.h"
 #include "ToolCommands.h"
 #include "ViewerState.h"
-#include "ViewerUi.h"
 
 #include <QDir>
 #include <cstdio>
 
 namespace tool {
 
-namespace {
-
-// The search's window: the tool shows nothing while it searches.
-class SilentUi : public ViewerUi {
-public:
-    void WriteBrowser(const QString&) override {}
-    void ActivePanel(int) override {}
-    void DoEvents() override {}
-    void Message(const QString&, Icon) override {}
-    void ShowRazdel() override {}
-    void ShowTovary() override {}
-    void ShowFound() override {}
-    void EnableFoundShow(bool) override {}
-};
-
-}  // namespace
 
 int runSearch(const QStringList& args) {
     if (args.size() < 2 || args.size() > 3) {
@@ -57,7 +41,7 @@ int runSearch(const QStringList& args) {
     for (Razdel& r : state.Razdely) r.Iskat = -1;
     state.TekstPoiska = args[1];
     state.GdeIskat = scope;
-    SilentUi ui;
+    ConsoleUi ui(/*quiet=*/true);
     CodeText(state, ui);
 
     QByteArray out;

@@ -6,4 +6,5 @@ namespace tool {
 int runImport(const QStringList& args);  // ImportCommands.cpp
 int runDump(const QStringList& args);    // ImportCommands.cpp
 int runSearch(const QStringList& args);  // SearchCommand.cpp
+int runPage(const QStringList& args);    // PageCommand.cpp
 }  // namespace tool

@@ -69,3 +69,42 @@ TEST(KatalogTool, ImportFailuresExitNonZero) {
     EXPECT_TRUE(QString::fromUtf8(noFile.err).contains("не найден."));
     EXPECT_EQ(tool({"import", f.priceListPath()}).code, 2);
 }
+
+TEST(KatalogTool, PagesAsTheViewerWritesThem) {
+    CatalogueFolder f;
+    writeAll(f.priceListPath(), crlfLines(workedExample()));
+    ASSERT_EQ(tool({"import", f.priceListPath(), f.state.PathKatalog}).code, 0);
+
+    const ToolRun razdel = tool({"page", f.state.PathKatalog, "razdel"});
+    EXPECT_EQ(razdel.code, 0);
+    EXPECT_TRUE(razdel.out.startsWith("<html><style>.link{TEXT-DECORATION:  none;}"));
+    EXPECT_TRUE(razdel.out.endsWith(
+        cp("<td class='zag'>Список разделов</td></table><table><td><a class='link' href='http://www.razd0'>1) Музыка (1)"
+           "</a><br><a class='link' href='http://www.razd1'>2) Фильмы (2)</a><br></td></table><table><td class='txt'>"
+           "Общее количество дисков: 3</td></table></center></body></html>")))
+        << razdel.out.toStdString();
+
+    const QString style = f.state.AppPath + "Мой.stl";
+    writeAll(style, cp("[lumeno_style]\r\n\r\n\r\n0\r\n1\r\n12\r\nnavy\r\nArial\r\n1\r\n0\r\n18\r\n\r\n\r\n0\r\n0\r\n"
+                       "10\r\n\r\n\r\n0\r\n0\r\n10\r\ngreen\r\nred\r\n"));
+    const ToolRun tovary = tool({"page", f.state.PathKatalog, "--style", style, "tovary", "1", "1"});
+    EXPECT_EQ(tovary.code, 0);
+    EXPECT_TRUE(tovary.out.startsWith(
+        "<html><style>.txt{ FONT-SIZE: 18pt; FONT-FAMILY: Arial; color:navy; font-style:oblique; }.link{TEXT-DECORATION:"
+        "  none;color:green}.zag{ FONT-SIZE: 12pt; FONT-WEIGHT: bold; } a:hover{color:red}</style>"))
+        << tovary.out.toStdString();
+    EXPECT_TRUE(tovary.out.contains(
+        cp("1) <a class='link' href='http://www.tova1'>Брат</a> - Строка \"в кавычках\" <i>Цена: 199 RUR</i><br>")));
+    EXPECT_FALSE(tovary.out.contains("http://www.foun"));
+
+    const ToolRun found = tool({"page", f.state.PathKatalog, "--search", "БРАТ", "found", "1"});
+    EXPECT_EQ(found.code, 0);
+    EXPECT_TRUE(found.out.contains(cp("Список найденного (1)")));
+    EXPECT_TRUE(found.out.contains(cp("1) <a class='link' href='http://www.tovf0'>Брат</a> - ")));
+    const ToolRun searched = tool({"page", f.state.PathKatalog, "--search", "брат", "tovary", "1", "1"});
+    EXPECT_TRUE(searched.out.contains("http://www.foun"));
+
+    EXPECT_EQ(tool({"page", f.state.PathKatalog, "found", "1"}).code, 1);
+    EXPECT_EQ(tool({"page", f.state.PathKatalog, "tovary", "5", "1"}).code, 1);
+    EXPECT_EQ(tool({"page", f.state.PathKatalog, "sideways"}).code, 2);
+}

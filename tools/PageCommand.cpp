@@ -1,0 +1,110 @@
+// page: prints a catalogue page exactly as the viewer writes it, as
+// windows-1251 bytes.
+//
+//   page CATALOGUE_FOLDER [--style STYLE_FILE] [--search TEXT] razdel | tovary SECTION PAGE | found PAGE
+
+#include "CatalogIndex.h"
+#include "CodeText.h"
+#include "ConsoleUi.h"
+#include "Cp1251.h"
+#include "OpenRazdel.h"
+#include "PageBuilders.h"
+#include "StyleFile.h"
+#include "ToolCommands.h"
+#include "ViewerState.h"
+
+#include <QDir>
+#include <cstdio>
+
+namespace tool {
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: katalog_tool page CATALOGUE_FOLDER [--style STYLE_FILE] [--search TEXT] "
+                 "razdel | tovary SECTION PAGE | found PAGE\n"
+                 "  SECTION is 0-based as in the index; PAGE counts from 1\n");
+    return 2;
+}
+
+bool toInt(const QString& text, qint32& value) {
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok;
+}
+
+}  // namespace
+
+int runPage(const QStringList& argsIn) {
+    QStringList args = argsIn;
+    if (args.isEmpty()) return usage();
+    const QString folder = args.takeFirst();
+    QString styleFile;
+    std::optional<QString> searchText;
+    while (args.size() >= 2 && args.first().startsWith(QLatin1String("--"))) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("--style"))
+            styleFile = args.takeFirst();
+        else if (option == QLatin1String("--search"))
+            searchText = args.takeFirst();
+        else
+            return usage();
+    }
+    if (args.isEmpty()) return usage();
+    const QString kind = args.takeFirst();
+
+    ViewerState state;
+    LoadCatalogueFolder(state, folder);  // a missing index is an empty catalogue, as in the viewer
+    ConsoleUi ui;
+
+    if (!styleFile.isEmpty()) {
+        stylefile::ViewerStyleTexts texts;
+        if (stylefile::ReadViewerStyle(styleFile, texts) != stylefile::ReadResult::Ok) {
+            std::fprintf(stderr, "katalog_tool page: %s is not a style file\n",
+                         qPrintable(QDir::toNativeSeparators(styleFile)));
+            return 1;
+        }
+        state.StyleText = texts.StyleText;
+        state.StyleLink = texts.StyleLink;
+        state.StyleHover = texts.StyleHover;
+    }
+    if (searchText) {
+        // As the viewer searches by default: every section, name and description.
+        for (Razdel& r : state.Razdely) r.Iskat = -1;
+        state.TekstPoiska = *searchText;
+        state.GdeIskat = 0;
+        ConsoleUi quiet(/*quiet=*/true);
+        CodeText(state, quiet);
+    }
+
+    QString page;
+    if (kind == QLatin1String("razdel") && args.isEmpty()) {
+        page = pages::RazdelPage(state);
+    } else if (kind == QLatin1String("tovary") && args.size() == 2) {
+        qint32 section = 0, number = 0;
+        if (!toInt(args[0], section) || !toInt(args[1], number)) return usage();
+        if (section < 0 || section > state.KolRazdelov) {
+            std::fprintf(stderr, "katalog_tool page: no section %d\n", section);
+            return 1;
+        }
+        state.TekRazdel = section;
+        OpenRazdel(state, ui);
+        state.TekStranica = number;
+        page = pages::TovaryPage(state);
+    } else if (kind == QLatin1String("found") && args.size() == 1) {
+        if (!toInt(args[0], state.TekStranicaF)) return usage();
+        if (state.KolNajdeno < 0) {
+            std::fprintf(stderr, "katalog_tool page: no search result (give --search TEXT)\n");
+            return 1;
+        }
+        page = pages::FoundPage(state);
+    } else {
+        return usage();
+    }
+    const QByteArray bytes = cp1251::encode(page);
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace tool
