@@ -1,11 +1,16 @@
 #include "BrowserView.h"
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include "BrowserPage.h"
 #include "CatalogueInputFilter.h"
 #include "Cp1251.h"
 #include "PageSchemeHandler.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -103,6 +108,17 @@ BrowserView::~BrowserView() {
 }
 
 void BrowserView::registerSchemes() { PageSchemeHandler::registerScheme(); }
+
+void BrowserView::prepareApplication() {
+#ifdef Q_OS_UNIX
+    if (geteuid() == 0) {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.contains("--no-sandbox")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --no-sandbox");
+    }
+#endif
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    registerSchemes();
+}
 
 QWebEnginePage* BrowserView::page() const { return page_; }
 

@@ -4,7 +4,7 @@
 // reports the link under the pointer as status text and raises an event before
 // every navigation the program did not start itself, with a cancel flag.
 //
-// Call BrowserView::registerSchemes() in main() before the QApplication is
+// Call BrowserView::prepareApplication() in main() before the QApplication is
 // created.
 
 #include <QSet>
@@ -27,6 +27,11 @@ public:
 
     // Registers the program's page scheme with the engine; before QApplication.
     static void registerSchemes();
+
+    // Everything a program's main() does before creating its QApplication for
+    // the browser engine: the page scheme, shared GL contexts, and, for the
+    // superuser (whom the engine's sandbox refuses), "--no-sandbox".
+    static void prepareApplication();
 
     // Loads an address: an HTTP(S) or file address; a local file path (shown as
     // HTML whatever its extension); "about:" followed by a whole HTML document

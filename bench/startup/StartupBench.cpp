@@ -39,7 +39,7 @@ double msSinceProcessStart() {
 }
 
 int runOnce(int argc, char** argv, const QString& appFolder) {
-    BrowserView::registerSchemes();
+    BrowserView::prepareApplication();
     QApplication app(argc, argv);
     ViewerState state;
     QString folder = appFolder;

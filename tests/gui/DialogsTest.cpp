@@ -8,6 +8,7 @@
 #include "ProductInfo.h"
 #include "QtPrinters.h"
 #include "Seams.h"
+#include "TestAppFolder.h"
 #include "TextFile.h"
 #include "frmForma.h"
 #include "frmFound.h"
@@ -95,43 +96,13 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-// A price list in the shop's line layout: per section its id, name and goods
-// count; goods are named after their section, described as "Описание n".
-QByteArray priceList(const QList<std::tuple<QString, QString, int>>& sections) {
-    QString text = QStringLiteral("<yml_catalog>\r\n<shop>\r\n<categories>\r\n");
-    for (const auto& [id, name, goods] : sections)
-        text += QStringLiteral("<category id=\"%1\">%2</category>\r\n").arg(id, name);
-    text += QStringLiteral("</categories>\r\n<offers>\r\n");
-    int offer = 0;
-    for (const auto& [id, name, goods] : sections) {
-        for (int i = 1; i <= goods; ++i) {
-            ++offer;
-            text += QStringLiteral("<offer id=\"%1\">\r\n<url>http://shop.orvex.example/goods.php?id=%1</url>\r\n"
-                                   "<price>%2</price>\r\n<currencyId>RUR</currencyId>\r\n<categoryId>%3</categoryId>"
-                                   "\r\n<name>%4 %5</name>\r\n<description>\r\nОписание %6\r\n</description>\r\n"
-                                   "</offer>\r\n")
-                        .arg(offer)
-                        .arg(100 + i)
-                        .arg(id, name.toUpper())
-                        .arg(i, 3, 10, QLatin1Char('0'))
-                        .arg(i);
-        }
-    }
-    text += QStringLiteral("</offers>\r\n</shop>\r\n</yml_catalog>\r\n");
-    return cp1251::encode(text);
-}
-
 class DialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         seams::setRecording(true);
         seams::clear();
-        ASSERT_TRUE(dir.isValid());
-        app = dir.path() + QLatin1Char('/');
-        QDir().mkpath(app + QStringLiteral("Стиль"));
+        ASSERT_TRUE(folder.isValid());
         QDir().mkpath(app + QStringLiteral("Каталог"));
-        QFile::copy(QStringLiteral(KATALOG_SOURCE_DIR "/dist/Стиль/Стандарт.stl"),
-                    app + QStringLiteral("Стиль/Стандарт.stl"));
     }
 
     void TearDown() override {
@@ -167,8 +138,9 @@ protected:
         return waitFor([&] { return text().contains(part); }, 5000);
     }
 
-    QTemporaryDir dir;
-    QString app;
+    testapp::Folder folder;
+    QTemporaryDir& dir = folder.dir;
+    const QString& app = folder.app;
     ViewerState state;
     std::unique_ptr<frmForma> form;
 };
@@ -189,8 +161,9 @@ void expectGeometry(QWidget* dialog, QSize client, const QList<std::pair<const c
 
 TEST_F(DialogsTest, DownloadDialogImportsThePriceListWithTheExtensionRule) {
     textfile::writeFile(dir.path() + QStringLiteral("/yml.xml"),
-                        priceList({{QStringLiteral("2"), QStringLiteral("Фильмы"), 2},
-                                   {QStringLiteral("1"), QStringLiteral("Музыка"), 1}}));
+                        testapp::PriceList({{QStringLiteral("2"), QStringLiteral("Фильмы"), 2},
+                                   {QStringLiteral("1"), QStringLiteral("Музыка"), 1}},
+                                           {/*upperCaseNames=*/true}));
     start();
     ASSERT_TRUE(pageShows(QStringLiteral("Загрузить каталог")));
 
@@ -272,8 +245,9 @@ TEST(DownloadDialog, ExtensionRule) {
 
 TEST_F(DialogsTest, SearchDialogFindsPagesAndFails) {
     textfile::writeFile(dir.path() + QStringLiteral("/yml.xml"),
-                        priceList({{QStringLiteral("2"), QStringLiteral("Видео"), 3},
-                                   {QStringLiteral("1"), QStringLiteral("Аудио"), 120}}));
+                        testapp::PriceList({{QStringLiteral("2"), QStringLiteral("Видео"), 3},
+                                   {QStringLiteral("1"), QStringLiteral("Аудио"), 120}},
+                                           {/*upperCaseNames=*/true}));
     start();
     EXPECT_FALSE(form->MenuFound->isEnabled());  // decided once, at start-up
     importThroughF6(dir.path() + QStringLiteral("/yml.xml"));

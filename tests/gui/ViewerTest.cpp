@@ -9,6 +9,7 @@
 #include "QtPrinters.h"
 #include "RecordingUi.h"
 #include "Seams.h"
+#include "TestAppFolder.h"
 #include "TextFile.h"
 #include "frmForma.h"
 #include "usrPanel.h"
@@ -23,50 +24,12 @@ using namespace guitest;
 
 namespace {
 
-struct Section {
-    QString id;
-    QString name;
-    int goods;
-};
-
-// A price list in the shop's line layout.
-QByteArray priceList(const QList<Section>& sections, const QString& extraDescription = {}) {
-    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<yml_catalog>\r\n<shop>\r\n"
-                                  "<categories>\r\n");
-    for (const auto& s : sections)
-        text += QStringLiteral("<category id=\"%1\">%2</category>\r\n").arg(s.id, s.name);
-    text += QStringLiteral("</categories>\r\n<offers>\r\n");
-    int offer = 0;
-    for (const auto& s : sections) {
-        for (int i = 1; i <= s.goods; ++i) {
-            ++offer;
-            const QString info = (offer == 1 && !extraDescription.isEmpty()) ? extraDescription
-                                                                              : QStringLiteral("Описание %1").arg(i);
-            text += QStringLiteral("<offer id=\"%1\" available=\"true\">\r\n<url>http://shop.orvex.example/goods.php?id=%1"
-                                   "</url>\r\n<price>%2</price>\r\n<currencyId>RUR</currencyId>\r\n<categoryId>%3"
-                                   "</categoryId>\r\n<name>%4 %5</name>\r\n<description>\r\n%6\r\n</description>\r\n"
-                                   "</offer>\r\n")
-                        .arg(offer)
-                        .arg(100 + i)
-                        .arg(s.id, s.name)
-                        .arg(i, 3, 10, QLatin1Char('0'))
-                        .arg(info);
-        }
-    }
-    text += QStringLiteral("</offers>\r\n</shop>\r\n</yml_catalog>\r\n");
-    return cp1251::encode(text);
-}
-
 class ViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         seams::setRecording(true);
         seams::clear();
-        ASSERT_TRUE(dir.isValid());
-        app = dir.path() + QLatin1Char('/');
-        QDir().mkpath(app + QStringLiteral("Стиль"));
-        QFile::copy(QStringLiteral(KATALOG_SOURCE_DIR "/dist/Стиль/Стандарт.stl"), app + QStringLiteral("Стиль/Стандарт.stl"));
-        QFile::copy(QStringLiteral(KATALOG_SOURCE_DIR "/dist/Справка.htm"), app + QStringLiteral("Справка.htm"));
+        ASSERT_TRUE(folder.isValid());
     }
 
     void TearDown() override {
@@ -75,10 +38,10 @@ protected:
         seams::setRecording(false);
     }
 
-    void importCatalogue(const QList<Section>& sections, const QString& extraDescription = {}) {
+    void importCatalogue(const QList<testapp::Section>& sections, const QString& firstDescription = {}) {
         QDir().mkpath(app + QStringLiteral("Каталог"));
         const QString path = dir.path() + QStringLiteral("/price.xml");
-        ASSERT_TRUE(textfile::writeFile(path, priceList(sections, extraDescription)));
+        ASSERT_TRUE(textfile::writeFile(path, testapp::PriceList(sections, {false, firstDescription})));
         ViewerState s;
         s.PathKatalog = app + QStringLiteral("Каталог/");
         RecordingUi ui;
@@ -102,13 +65,14 @@ protected:
         waitFor([&] { return text() != before; }, 5000);
     }
 
-    QTemporaryDir dir;
-    QString app;
+    testapp::Folder folder;
+    QTemporaryDir& dir = folder.dir;
+    const QString& app = folder.app;
     ViewerState state;
     std::unique_ptr<frmForma> form;
 };
 
-const QList<Section> kTwoSections = {{QStringLiteral("2"), QStringLiteral("Видео"), 3},
+const QList<testapp::Section> kTwoSections = {{QStringLiteral("2"), QStringLiteral("Видео"), 3},
                                      {QStringLiteral("1"), QStringLiteral("Аудио"), 120}};
 
 }  // namespace

@@ -32,8 +32,7 @@ int main(int argc, char** argv) {
     addChromiumFlag(flags, "--disable-gpu");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    BrowserView::registerSchemes();
+    BrowserView::prepareApplication();
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));

@@ -4,6 +4,7 @@
 
 #include "BrowserView.h"
 #include "Cp1251.h"
+#include "GuiTestUtil.h"
 #include "LoopbackServer.h"
 #include "QtPrinters.h"
 
@@ -24,39 +25,11 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int ms = 15000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-// Lets events run for a while: only where the test shows that something does
-// NOT happen.
-void settle(int ms = 700) { waitFor([] { return false; }, ms); }
-
-// Runs a script in the program's isolated world (works with page scripts off).
-QVariant evalJs(BrowserView& view, const QString& script) {
-    QVariant result;
-    bool done = false;
-    view.page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
-    waitFor([&] { return done; });
-    return result;
-}
-
-QString bodyText(BrowserView& view) {
-    return evalJs(view, QStringLiteral("document.body ? document.body.innerText : ''")).toString();
-}
-
-QString selection(BrowserView& view) {
-    return evalJs(view, QStringLiteral("String(window.getSelection())")).toString();
-}
+using guitest::bodyText;
+using guitest::evalJs;
+using guitest::selection;
+using guitest::settle;
+using guitest::waitFor;
 
 // Centre of the element with the given id, in the view's coordinates.
 QPoint centreOf(BrowserView& view, const QString& id) {

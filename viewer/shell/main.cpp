@@ -5,18 +5,9 @@
 #include "frmForma.h"
 
 #include <QApplication>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
-#ifdef Q_OS_UNIX
-    // The browser engine's sandbox refuses to start for the superuser.
-    if (geteuid() == 0) {
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        if (!flags.contains("--no-sandbox")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --no-sandbox");
-    }
-#endif
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    BrowserView::registerSchemes();
+    BrowserView::prepareApplication();
     QApplication app(argc, argv);
     ViewerState state;
     auto form = Main(state, ApplicationFolder());
