@@ -73,8 +73,10 @@ t_import=$(best_of "$katalog" import "$price" "$folder")
 t_xmllint=$(best_of xmllint --stream --noout "$price")
 
 word_cp1251=$(printf '%s' "$word" | iconv -f UTF-8 -t WINDOWS-1251)
-t_grep=$(best_of grep -F -c "$word_cp1251" "$price")
-grep_count=$(grep -F -c "$word_cp1251" "$price" || true)
+# grep in the C locale: the price list is windows-1251, and in a UTF-8 locale
+# grep slows down on bytes that are not UTF-8.
+t_grep=$(best_of env LC_ALL=C grep -F -c "$word_cp1251" "$price")
+grep_count=$(LC_ALL=C grep -F -c "$word_cp1251" "$price" || true)
 
 search_note=""
 if search_out=$("$katalog" search "$folder" "$word" 2>/dev/null) && [ -n "$search_out" ]; then
