@@ -87,6 +87,15 @@ TEST(CatalogIndex, MissingShortAndDamagedFiles) {
     f.write(cp("-1 \r\n"));
     ReadIndex(f.state);
     EXPECT_EQ(f.state.KolRazdelov, -1);
+
+    // An empty file has no upper index to read: no sections at all.
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("  ")}) {
+        f.write(bytes);
+        EXPECT_TRUE(ReadIndex(f.state));
+        EXPECT_EQ(f.state.KolRazdelov, -1);
+        EXPECT_TRUE(f.state.Razdely.isEmpty());
+        EXPECT_EQ(f.state.KolDiskov, 0);
+    }
 }
 
 TEST(CatalogIndex, LoadCatalogueFolder) {

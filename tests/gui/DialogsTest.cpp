@@ -239,6 +239,8 @@ TEST(DownloadDialog, ExtensionRule) {
         {QStringLiteral("/tmp.d/yml"), QStringLiteral("/tmp.d/yml.xml")},
         {QStringLiteral("C:\\Прайс\\yml"), QStringLiteral("C:\\Прайс\\yml.xml")},
         {QStringLiteral("a.b"), QStringLiteral("a.b.xml")},  // three characters or fewer
+        {QStringLiteral("ab.d"), QStringLiteral("ab.d.xml")},  // the third character is not looked at
+        {QStringLiteral("abc."), QStringLiteral("abc.")},      // the fourth is
     };
     for (const auto& [path, expected] : cases) EXPECT_EQ(frmZagruzka::WithExtension(path), expected) << path.toStdString();
 }
@@ -321,7 +323,9 @@ TEST_F(DialogsTest, SearchDialogFindsPagesAndFails) {
         QTest::keyClick(d->selTypFound, Qt::Key_Down);
         clickRow(d->List1, 0);
         d->Text1->setText(QStringLiteral("Описание 10"));
-        d->kNO->click();
+        // Enter on the focused "Отмена" closes without searching.
+        d->kNO->setFocus();
+        QTest::keyClick(d->kNO, Qt::Key_Return);
     });
     press(Qt::Key_F3);
     EXPECT_EQ(state.GdeIskat, 2);
@@ -379,7 +383,8 @@ TEST_F(DialogsTest, PartnerIdDialogFiltersKeysAndWritesTheFile) {
     // "Отмена" changes nothing; an empty ID removes the partner reference.
     whenModal<frmLogin>(QStringLiteral("frmLogin"), [](frmLogin* d) {
         d->Text1->clear();
-        d->kNO->click();
+        d->kNO->setFocus();
+        QTest::keyClick(d->kNO, Qt::Key_Return);  // Enter on the focused "Отмена" stores nothing
     });
     press(Qt::Key_F8);
     EXPECT_EQ(state.RefID, QStringLiteral("&ref_id=1799"));
@@ -430,7 +435,8 @@ TEST_F(DialogsTest, AboutWindowShowsTheFlagAndOpensTheSite) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("О программе"));
         expectGeometry(d, QSize(356, 209),
                        {{"Picture1", QRect(8, 160, 80, 45)}, {"OK", QRect(256, 164, 89, 33)},
-                        {"Line1", QRect(8, 152, 337, 1)}, {"Line2", QRect(8, 153, 337, 1)}});
+                        {"Line1", QRect(8, 152, 337, 1)}, {"Line2", QRect(8, 153, 337, 1)},
+                        {"Label1", QRect(152, 56, 183, 20)}});
         QStringList texts;
         for (auto* label : d->findChildren<QLabel*>(QStringLiteral("Label2"))) texts << label->text();
         EXPECT_EQ(texts, (QStringList{QStringLiteral("Автор: Команда Orvex"), QStringLiteral("E-mail: team@orvex.example"),
@@ -469,6 +475,16 @@ TEST_F(DialogsTest, StyleChooserSwitchesThePageStyle) {
     whenModal<frmStyle>(QStringLiteral("frmStyle"), [](frmStyle* d) { d->NO->click(); });
     press(Qt::Key_F7);
     whenModal<frmStyle>(QStringLiteral("frmStyle"), [](frmStyle* d) { QTest::keyClick(d->File1, Qt::Key_Escape); });
+    press(Qt::Key_F7);
+    // An entry chosen with the arrow keys enables "Открыть"; Enter on the
+    // focused "Отмена" still only closes.
+    whenModal<frmStyle>(QStringLiteral("frmStyle"), [](frmStyle* d) {
+        QTest::keyClick(d->File1, Qt::Key_Down);
+        EXPECT_EQ(d->File1->selectedItems().size(), 1);
+        EXPECT_TRUE(d->kOpen->isEnabled());
+        d->NO->setFocus();
+        QTest::keyClick(d->NO, Qt::Key_Return);
+    });
     press(Qt::Key_F7);
     EXPECT_EQ(state.StyleFile, QStringLiteral("Стандарт.stl"));
 

@@ -32,7 +32,10 @@ bool ReadIndex(ViewerState& state) {
     const QByteArray bytes = file.readAll();
     file.close();
     textfile::TextReader reader(bytes);
-    const qint64 upper = reader.numberField().value_or(0);
+    // An empty file holds no upper index at all: no sections, not one empty one.
+    const std::optional<qint64> field = reader.numberField();
+    if (!field) return true;
+    const qint64 upper = *field;
     if (upper < 0) return true;
     // A damaged count far beyond what the file could hold must not make us
     // allocate for it: then only the sections actually present are taken.
