@@ -36,7 +36,7 @@ frmLogin::frmLogin(ViewerState& state, QWidget* parent)
     kNO = new QPushButton(QStringLiteral("Отмена"), this);
     kNO->setObjectName(QStringLiteral("kNO"));
     kNO->setGeometry(208, 40, 89, 33);
-    kNO->setAutoDefault(false);
+    // Enter on a focused "Отмена" cancels instead of storing the ID.
     dialogs::MakeGrey(kNO);
 
     // The ID after "&ref_id=".

@@ -42,8 +42,7 @@ frmOprog::frmOprog(frmForma& form)
     label(this, QStringLiteral("Сайт:"), 104, 56);
     Label1 = new QLabel(SiteCaption, this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(152, 56);
-    Label1->adjustSize();
+    Label1->setGeometry(152, 56, 183, 20);
     Label1->setProperty("tag", SiteAddress);
     QPalette p = Label1->palette();
     p.setColor(QPalette::WindowText, QColor(0, 0, 192));

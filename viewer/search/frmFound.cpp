@@ -35,7 +35,7 @@ frmFound::frmFound(ViewerState& state, frmForma& form)
     kNO = new QPushButton(QStringLiteral("Отмена"), this);
     kNO->setObjectName(QStringLiteral("kNO"));
     kNO->setGeometry(456, 40, 89, 29);
-    kNO->setAutoDefault(false);
+    // Enter on a focused "Отмена" cancels, as on any button that has the focus.
     dialogs::MakeGrey(kNO);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));

@@ -23,10 +23,14 @@ frmStyle::frmStyle(ViewerState& state, frmForma& form)
     NO = new QPushButton(QStringLiteral("Отмена"), this);
     NO->setObjectName(QStringLiteral("NO"));
     NO->setGeometry(168, 112, 73, 25);
-    NO->setAutoDefault(false);
+    // Enter on a focused "Отмена" cancels, as on any button that has the focus.
     SetCancelButton(NO);
 
     connect(File1, &QListWidget::itemClicked, this, [this] { kOpen->setEnabled(true); });
+    // Choosing an entry with the arrow keys counts as a click on it.
+    connect(File1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!File1->selectedItems().isEmpty()) kOpen->setEnabled(true);
+    });
     connect(File1, &QListWidget::itemDoubleClicked, this, &frmStyle::kOpen_Click);
     connect(kOpen, &QPushButton::clicked, this, &frmStyle::kOpen_Click);
     connect(NO, &QPushButton::clicked, this, &QDialog::reject);
