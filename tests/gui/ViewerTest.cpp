@@ -349,6 +349,22 @@ TEST_F(ViewerTest, HeaderRowAndBandsFollowThePixelRules) {
     EXPECT_EQ(form->usrPanels[3]->geometry(), QRect(100 * 2, 0, 98, 25));
     form->NewPanel(QStringLiteral("Новая"), app + QStringLiteral("Справка.htm"));
     EXPECT_EQ(state.KolPanelej, 7);
+
+    // Activating the tab already active changes nothing, not even the menu item.
+    form->MenuClose->setEnabled(false);
+    form->ActivePanel(state.CurPanel);
+    EXPECT_FALSE(form->MenuClose->isEnabled());
+
+    // Minimising lays nothing out; restoring lays everything out again.
+    const QRect header0 = form->usrPanels[0]->geometry();
+    form->showMinimized();
+    ASSERT_TRUE(waitFor([&] { return form->isMinimized(); }, 3000));
+    form->usrPanels[0]->setGeometry(1, 1, 10, 10);
+    settle(200);
+    EXPECT_EQ(form->usrPanels[0]->geometry(), QRect(1, 1, 10, 10));
+    form->showNormal();
+    ASSERT_TRUE(waitFor([&] { return !form->isMinimized(); }, 3000));
+    EXPECT_EQ(form->usrPanels[0]->geometry(), header0);
 }
 
 TEST_F(ViewerTest, StripOnlineCheckAgainstLoopbackServer) {
@@ -372,4 +388,43 @@ TEST_F(ViewerTest, StripOnlineCheckAgainstLoopbackServer) {
     EXPECT_TRUE(server.requested().contains(QStringLiteral("/google/ad.png")));
     click(QStringLiteral("http://www.razd0"));
     EXPECT_EQ(state.ShownPage, PageTovary);
+}
+
+TEST_F(ViewerTest, TimerTicksAndStripStatusTexts) {
+    LoopbackServer server;
+    server.add("/last.html", "text/html", "<html><body>last</body></html>");
+    server.add("/direct.html", "text/html", "<html><body>direct</body></html>");
+    start();
+    ASSERT_TRUE(form->Timer1.isActive());
+    EXPECT_EQ(form->Timer1.interval(), 10000);
+
+    // A tick with no status text sends strip 0 nowhere; with one, to that address.
+    form->Timer1.setInterval(100);
+    form->LastStatusText.clear();
+    settle(400);
+    EXPECT_TRUE(server.requested().isEmpty());
+    form->LastStatusText = server.url(QStringLiteral("/last.html"));
+    ASSERT_TRUE(waitFor([&] { return server.requested().contains(QStringLiteral("/last.html")); }, 5000));
+
+    // An address written in capitals is loaded at once, without the redirect page.
+    form->NewPanel(QStringLiteral("Заглавные"), server.url(QStringLiteral("/direct.html")).replace("http", "HTTP"));
+    ASSERT_EQ(state.KolPanelej, 1);
+    EXPECT_TRUE(waitFor([&] { return server.requested().contains(QStringLiteral("/direct.html")); }, 1500));
+    EXPECT_FALSE(bodyText(*form->WebBrowser1[1]).contains(QStringLiteral("Переадресация")));
+
+    // Only strip 0, and only the exact lower-case word, stops the timer.
+    struct Case {
+        int strip;
+        const char* text;
+        bool stops;
+    };
+    const Case cases[] = {
+        {1, "http://www.google.com/", false},
+        {0, "http://www.Google.com/", false},
+        {0, "http://pagead2.googlesyndication.com/x.js", true},
+    };
+    for (const auto& c : cases) {
+        emit form->WebReklama[c.strip]->StatusTextChange(QString::fromLatin1(c.text));
+        EXPECT_EQ(form->Timer1.isActive(), !c.stops) << c.text;
+    }
 }

@@ -149,6 +149,15 @@ bool frmForma::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void frmForma::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Restoring a minimised window keeps its size, so no resize arrives; the
+    // layout is applied again all the same, as after any other resize.
+    if (event->type() == QEvent::WindowStateChange &&
+        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) && !isMinimized())
+        ResizeForma();
+}
+
 void frmForma::closeEvent(QCloseEvent* event) {
     // Form_QueryUnload: closing is never refused; the style in use is saved.
     SaveINI();

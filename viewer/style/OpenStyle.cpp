@@ -4,10 +4,11 @@
 #include "frmForma.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
 void frmForma::OpenStyle(const QString& name) {
-    const QString path = state_.AppPath + QStringLiteral("Стиль/") + name;
+    const QString path = state_.AppPath + QStringLiteral("Стиль") + QDir::separator() + name;
     // A file that ends early keeps, for the link and hover colours, what is in use.
     stylefile::ViewerStyleTexts style{state_.StyleText, state_.StyleLink, state_.StyleHover};
     switch (stylefile::ReadViewerStyle(path, style)) {
