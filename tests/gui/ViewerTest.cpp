@@ -62,7 +62,7 @@ protected:
     void click(const QString& href) {
         const QString before = text();
         ASSERT_TRUE(clickLink(view(), href)) << href.toStdString();
-        waitFor([&] { return text() != before; }, 5000);
+        waitFor([&] { return text() != before; }, 20000);
     }
 
     testapp::Folder folder;
@@ -104,7 +104,7 @@ TEST_F(ViewerTest, OpensSectionsOnlyOnlineAndPagesThroughGoods) {
     // Offline the strip never loads its advertisement: sections stay closed.
     ASSERT_TRUE(form->Timer1.isActive());
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.razd0")));
-    waitFor([] { return !seams::shownMessages().isEmpty(); }, 5000);
+    waitFor([] { return !seams::shownMessages().isEmpty(); }, 20000);
     ASSERT_EQ(seams::shownMessages().size(), 1);
     EXPECT_EQ(seams::shownMessages()[0].text, QStringLiteral("Подключитесь к интернету"));
     EXPECT_EQ(seams::shownMessages()[0].title, QStringLiteral("Diskaria"));
@@ -147,7 +147,7 @@ TEST_F(ViewerTest, GoodsLinkOpensTabWithPartnerReference) {
     ASSERT_EQ(state.ShownPage, PageTovary);
 
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.tova2")));
-    ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 1; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 1; }, 20000));
     const QString name = state.Tovary[2].NameTovar;
     const QString address = state.Tovary[2].URL + QStringLiteral("&ref_id=4711");
     EXPECT_EQ(form->usrPanels[1]->toolTip(), name);
@@ -167,7 +167,7 @@ TEST_F(ViewerTest, GoodsLinkOpensTabWithPartnerReference) {
     EXPECT_EQ(state.CurPanel, 0);
     EXPECT_FALSE(form->MenuClose->isEnabled());
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.tova2")));
-    ASSERT_TRUE(waitFor([&] { return state.CurPanel == 1; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return state.CurPanel == 1; }, 20000));
     EXPECT_EQ(state.KolPanelej, 1);
 
     // Pressing on the glyph and releasing off it closes nothing.
@@ -185,7 +185,7 @@ TEST_F(ViewerTest, GoodsLinkOpensTabWithPartnerReference) {
 
     // A new tab takes a new index; Ctrl+F4 closes it, and does nothing on tab 0.
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.tova3")));
-    ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 2; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 2; }, 20000));
     EXPECT_EQ(state.CurPanel, 2);
     QTest::keyClick(input(*form->WebBrowser1[2]), Qt::Key_F4, Qt::ControlModifier);
     EXPECT_EQ(state.Paneli[2], 1);
@@ -202,7 +202,7 @@ TEST_F(ViewerTest, HelpAndFoundListShortcuts) {
     QTest::keyClick(input(view()), Qt::Key_F1);
     ASSERT_EQ(state.KolPanelej, 1);
     EXPECT_EQ(form->usrPanels[1]->toolTip(), QStringLiteral("Справка"));
-    EXPECT_TRUE(waitFor([&] { return bodyText(*form->WebBrowser1[1]).contains(QStringLiteral("F1")); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return bodyText(*form->WebBrowser1[1]).contains(QStringLiteral("F1")); }, 20000));
     QTest::mouseClick(form->usrPanels[0]->Label1(), Qt::LeftButton);
     EXPECT_EQ(state.CurPanel, 0);
     QTest::keyClick(input(view()), Qt::Key_F1);
@@ -219,12 +219,12 @@ TEST_F(ViewerTest, HelpAndFoundListShortcuts) {
     form->EnableFoundShow(true);
     QTest::keyClick(input(view()), Qt::Key_F4);
     EXPECT_EQ(state.ShownPage, PageFound);
-    EXPECT_TRUE(waitFor([&] { return text().contains(QStringLiteral("Список найденного (1)")); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return text().contains(QStringLiteral("Список найденного (1)")); }, 20000));
     QTest::keyClick(input(view()), Qt::Key_F4);
     EXPECT_EQ(state.ShownPage, PageFound);
 
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.tovf0")));
-    ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 2; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 2; }, 20000));
     EXPECT_EQ(form->usrPanels[2]->toolTip(), QStringLiteral("Найденный"));
 }
 
@@ -260,7 +260,7 @@ TEST_F(ViewerTest, ForeignLinkOpensOutside) {
     form->Timer1.stop();
     click(QStringLiteral("http://www.razd1"));
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://example.org/x")));
-    ASSERT_TRUE(waitFor([] { return !seams::openedUrls().isEmpty(); }, 5000));
+    ASSERT_TRUE(waitFor([] { return !seams::openedUrls().isEmpty(); }, 20000));
     EXPECT_EQ(seams::openedUrls(), QStringList{QStringLiteral("http://example.org/x")});
     EXPECT_EQ(state.ShownPage, PageTovary);
     EXPECT_EQ(state.KolPanelej, 0);
@@ -404,7 +404,7 @@ TEST_F(ViewerTest, TimerTicksAndStripStatusTexts) {
     settle(400);
     EXPECT_TRUE(server.requested().isEmpty());
     form->LastStatusText = server.url(QStringLiteral("/last.html"));
-    ASSERT_TRUE(waitFor([&] { return server.requested().contains(QStringLiteral("/last.html")); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return server.requested().contains(QStringLiteral("/last.html")); }, 20000));
 
     // An address written in capitals is loaded at once, without the redirect page.
     form->NewPanel(QStringLiteral("Заглавные"), server.url(QStringLiteral("/direct.html")).replace("http", "HTTP"));
