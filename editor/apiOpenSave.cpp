@@ -15,7 +15,9 @@ QString frmForma::apiOpenSave(bool save, const QString& name, const QString& fil
     const QString start = state_.PathStyle + name;
     const std::optional<QString> chosen =
         save ? seams::getSaveFileName(this, QStringLiteral("Сохранить как"), start, filters)
-             : seams::getOpenFileName(this, QStringLiteral("Открыть"), start, filters);
+             // The open dialog takes a name that does not exist: ".stl" is
+             // added afterwards, and a missing file is the program's own message.
+             : seams::getOpenFileName(this, QStringLiteral("Открыть"), start, filters, false);
     if (!chosen || chosen->isEmpty()) return {};
     const QString path = QDir::toNativeSeparators(*chosen);
     for (qsizetype i = path.size() - 1; i >= 0; --i) {

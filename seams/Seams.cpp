@@ -100,8 +100,17 @@ std::optional<QString> nextFileName(const QString& caption, const QString& folde
 }  // namespace
 
 std::optional<QString> getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                       const QStringList& filters) {
+                                       const QStringList& filters, bool mustExist) {
     if (g_recording) return nextFileName(caption, folder, filters);
+    if (!mustExist) {
+        QFileDialog dialog(parent, caption, folder, filters.join(QStringLiteral(";;")));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        const QString name = dialog.selectedFiles().constFirst();
+        if (name.isEmpty()) return std::nullopt;
+        return name;
+    }
     const QString name = QFileDialog::getOpenFileName(parent, caption, folder, filters.join(QStringLiteral(";;")));
     if (name.isEmpty()) return std::nullopt;
     return name;

@@ -45,8 +45,10 @@ void openUrl(const QString& address);
 
 // The open/save file dialogs; filters as "Name (*.ext)" entries. In recording
 // mode they return the next queued file name (nullopt: the user cancelled).
+// With mustExist false the dialog takes any typed name, existing or not, and
+// leaves that check to the caller.
 std::optional<QString> getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                       const QStringList& filters);
+                                       const QStringList& filters, bool mustExist = true);
 std::optional<QString> getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                        const QStringList& filters);
 void setNextFileName(std::optional<QString> name);

@@ -6,6 +6,8 @@
 #include "editor/Picture.h"
 
 #include <QColorDialog>
+#include <QFileDialog>
+#include <QTimer>
 #include <QFontDatabase>
 #include <QToolButton>
 
@@ -375,6 +377,47 @@ TEST_F(VeltraWindowTest, DialogsStartInTheLastConfirmedFolder) {
     seams::setNextFileName(std::nullopt);
     editor->mFileOpen->trigger();
     EXPECT_EQ(seams::shownFileDialogs().last().folder, elsewhere);
+}
+
+// The real open dialog, not the recorded one: it takes a typed name that does
+// not exist, so that ".stl" can be added and a missing file reported.
+TEST_F(VeltraWindowTest, OpenDialogTakesNamesThatDoNotExist) {
+    startEditor();
+    saveAs(styles + QStringLiteral("Мой.stl"));
+    editor->mFileNew->trigger();
+    seams::setRecording(false);
+
+    // Types the next name into the file dialog and confirms it; a message box
+    // is read and closed.
+    QString typed, messageText;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, editor.get(), [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            messageText = box->text();
+            box->accept();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            // A dialog that refused its name stays open: cancel it.
+            if (!edit || typed.isEmpty()) return dialog->reject();
+            edit->setText(std::exchange(typed, QString()));
+            // Posted, so that a box the dialog itself raises meets a free timer.
+            QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+        }
+    });
+    timer.start(100);
+    auto answer = [&](const QString& name) { typed = name; };
+
+    answer(QStringLiteral("Мой"));
+    editor->mFileOpen->trigger();
+    EXPECT_TRUE(messageText.isEmpty()) << messageText.toStdString();
+    EXPECT_EQ(es.StylePath, styles + QStringLiteral("Мой.stl"));
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Стиль - [Мой.stl]"));
+
+    answer(QStringLiteral("Нет"));
+    editor->mFileOpen->trigger();
+    EXPECT_EQ(messageText, QStringLiteral("Файл ''") + styles + QStringLiteral("Нет.stl'' не найден."));
+    EXPECT_EQ(es.StylePath, styles + QStringLiteral("Мой.stl"));
 }
 
 TEST_F(VeltraWindowTest, ValuesTheControlsCannotHoldAreShownAndKept) {
