@@ -75,7 +75,8 @@ QString frmZagruzka::WithExtension(const QString& path) {
 
 void frmZagruzka::kOpen_Click() {
     const auto chosen = seams::getOpenFileName(&form_, QString(), state_.AppPath,
-                                               {QStringLiteral("База данных (*.xml)"), QStringLiteral("All Files (*.*)")});
+                                               {QStringLiteral("База данных (*.xml)"), QStringLiteral("All Files (*.*)")},
+                                               /*mustExist=*/false);  // a typed "yml" becomes yml.xml below
     if (chosen && !chosen->isEmpty()) {
         hide();
         DoEvents();
