@@ -58,11 +58,16 @@ protected:
     BrowserView& view() { return *form->WebBrowser1[0]; }
     QString text() { return bodyText(view()); }
 
-    // Clicks a link of the catalogue page and waits until the page has changed.
+    // Clicks a link of the catalogue page and waits until the page has changed
+    // and the writer is idle (a section passes through its "Загрузка..." page).
     void click(const QString& href) {
         const QString before = text();
         ASSERT_TRUE(clickLink(view(), href)) << href.toStdString();
-        waitFor([&] { return text() != before; }, 20000);
+        waitFor([&] {
+            if (state.Writing != 0 || view().IsWriting()) return false;
+            const QString now = text();
+            return now != before && !now.contains(QStringLiteral("Загрузка..."));
+        }, 20000);
     }
 
     testapp::Folder folder;

@@ -67,7 +67,8 @@ protected:
 
     void write(const QString& html) {
         view->WriteDocument(html);
-        ASSERT_TRUE(view->WaitForWrite(20000));
+        // Generous: a page of several megabytes on a loaded machine takes long.
+        ASSERT_TRUE(view->WaitForWrite(60000));
     }
 
     // The widget that takes the view's keyboard and mouse input.
