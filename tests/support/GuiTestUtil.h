@@ -73,7 +73,12 @@ inline bool clickLink(BrowserView& view, const QString& href) {
     if (at.x() < 0) return false;
     QTest::mouseMove(input(view), at + QPoint(1, 0));
     QTest::mouseMove(input(view), at);
-    settle(150);
+    // Click only once the page itself has seen the pointer over the link: on a
+    // busy machine a click sent earlier can reach a page that has not laid out
+    // the pointer's position yet.
+    const QString hovered = QStringLiteral("document.querySelector(\"a[href='%1']\").matches(':hover')").arg(href);
+    waitFor([&] { return evalJs(view, hovered).toBool(); }, 10000);
+    settle(100);
     QTest::mouseClick(input(view), Qt::LeftButton, {}, at);
     return true;
 }

@@ -18,12 +18,12 @@ void frmForma::WebBrowser1_StatusTextChange(int index, const QString& text) {
 void frmForma::WebBrowser1_BeforeNavigate2(int index, const QString& address, bool* cancel) {
     if (index != 0) return;
     if (state_.Writing == 1) return;
-    // The status text names the link being clicked. Once it has been used up
-    // (the pointer never left the link since the last click), the view still
-    // tells where the click goes: a second click on the same link then runs
-    // the same command instead of leaving the catalogue for a dead address.
-    QString text = LastStatusText;
-    if (!text.startsWith(QLatin1String("http"))) text = BrowserView::canonicalAddress(address);
+    // The view tells where a click goes, so the command is taken from the
+    // navigation itself. The status text comes from a separate event that may
+    // arrive late on a busy machine, or not again while the pointer rests on
+    // the same link; it only serves when the navigation names no web address.
+    QString text = BrowserView::canonicalAddress(address);
+    if (!text.startsWith(QLatin1String("http"))) text = LastStatusText;
     if (!text.startsWith(QLatin1String("http"))) return;
     *cancel = true;
     LastStatusText.clear();
