@@ -5,6 +5,7 @@
 #include <QFile>
 #include <cfenv>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <limits>
 
@@ -40,17 +41,23 @@ void TextReader::skipPastDelimiter() {
     }
 }
 
-std::optional<QByteArray> TextReader::lineBytes() {
+std::optional<QByteArrayView> TextReader::lineView() {
     if (atEnd()) return std::nullopt;
-    const qsizetype cr = data_.indexOf('\r', pos_);
-    const qsizetype end = cr < 0 ? data_.size() : cr;
-    QByteArray line = data_.mid(pos_, end - pos_);
-    pos_ = end;
+    const char* begin = data_.constData() + pos_;
+    const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<size_t>(data_.size() - pos_)));
+    const qsizetype length = cr ? cr - begin : data_.size() - pos_;
+    pos_ += length;
     if (pos_ < data_.size()) {
         ++pos_;  // the CR
         if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
     }
-    return line;
+    return QByteArrayView(begin, length);
+}
+
+std::optional<QByteArray> TextReader::lineBytes() {
+    auto view = lineView();
+    if (!view) return std::nullopt;
+    return view->toByteArray();
 }
 
 std::optional<QString> TextReader::line() {

@@ -24,6 +24,8 @@ public:
 
     // All bytes up to the next CR LF or lone CR, which is consumed.
     std::optional<QByteArray> lineBytes();
+    // The same line as a view into the reader's bytes, valid while the reader lives.
+    std::optional<QByteArrayView> lineView();
     std::optional<QString> line();
 
     // Leading blanks skipped, then an optional sign and decimal digits; the rest

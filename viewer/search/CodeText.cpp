@@ -4,6 +4,7 @@
 #include "Cp1251.h"
 #include "FoldedSearch.h"
 #include "PageSkeleton.h"
+#include "TextFile.h"
 
 #include <QFile>
 #include <cstring>
@@ -53,73 +54,36 @@ bool readWhole(const QString& path, QByteArray& buffer) {
     return true;
 }
 
-struct Line {
-    const char* p = nullptr;
-    qsizetype n = 0;
-    QByteArrayView view() const { return {p, n}; }
-};
-
-// The next whole line of [pos, end): up to CR LF or a lone CR, which is consumed.
-Line nextLine(const char*& pos, const char* end) {
-    const auto* cr = static_cast<const char*>(std::memchr(pos, '\r', static_cast<size_t>(end - pos)));
-    const Line line{pos, (cr ? cr : end) - pos};
-    pos = cr ? cr + 1 : end;
-    if (pos < end && *pos == '\n') ++pos;
-    return line;
-}
-
-// A number field, read the way every catalogue reader reads one (see
-// textfile::TextReader::numberField): blanks skipped, an optional sign and
-// digits, then the rest of the field up to and including its comma or line
-// break consumed. 0 when the file holds no more fields.
-qint64 numberField(const char*& pos, const char* end) {
-    while (pos < end && (*pos == ' ' || *pos == '\t')) ++pos;
-    if (pos == end) return 0;
-    bool negative = false;
-    if (*pos == '-' || *pos == '+') negative = *pos++ == '-';
-    qint64 value = 0;
-    for (; pos < end && *pos >= '0' && *pos <= '9'; ++pos)
-        if (value < std::numeric_limits<qint64>::max() / 10) value = value * 10 + (*pos - '0');
-    while (pos < end) {
-        const char c = *pos++;
-        if (c == ',') break;
-        if (c == '\r') {
-            if (pos < end && *pos == '\n') ++pos;
-            break;
-        }
-    }
-    return negative ? -value : value;
-}
-
 void scanSection(ViewerState& state, int i, const search::Needle& needle, QByteArray& buffer) {
     if (!needle.possible) return;
     if (!readWhole(SectionPath(state, i), buffer)) return;
 
-    const char* pos = buffer.constData();
-    const char* const end = pos + buffer.size();
-    const qint64 kodRnd = numberField(pos, end);
-    const qint64 count = numberField(pos, end);
+    textfile::TextReader reader(buffer);
+    const qint64 kodRnd = reader.numberField().value_or(0);
+    const qint64 count = reader.numberField().value_or(0);
     const scrambler::Table decode = scrambler::buildTables(static_cast<qint32>(kodRnd)).decode;
     const search::FoldedMatcher matcher(needle, decode);
     const DecodeChars chars = decodeChars(decode);
 
     // A file that ends before its count yields the records it holds; lines
     // missing from its last record read as empty.
-    for (qint64 r = 0; r < count && pos < end; ++r) {
-        Line lines[4];
-        for (Line& line : lines)
-            if (pos < end) line = nextLine(pos, end);
-        const Line& name = lines[2];
-        const Line& info = lines[3];
+    for (qint64 r = 0; r < count && !reader.atEnd(); ++r) {
+        QByteArrayView lines[4];
+        for (QByteArrayView& line : lines)
+            if (auto read = reader.lineView()) line = *read;
+        const QByteArrayView name = lines[2];
+        const QByteArrayView info = lines[3];
         bool found;
         switch (state.GdeIskat) {
-        case 1: found = matcher.contains(name.p, name.n); break;
-        case 2: found = matcher.contains(info.p, info.n); break;
-        default: found = matcher.contains(name.p, name.n) || matcher.contains(info.p, info.n); break;
+        case 1: found = matcher.contains(name.data(), name.size()); break;
+        case 2: found = matcher.contains(info.data(), info.size()); break;
+        default:
+            found = matcher.contains(name.data(), name.size()) || matcher.contains(info.data(), info.size());
+            break;
         }
         if (found)
-            AddNajdeno(state, {cp1251::decode(lines[0].view()), decodeWith(chars, lines[1].view()),
-                               decodeWith(chars, name.view()), decodeWith(chars, info.view())});
+            AddNajdeno(state, {cp1251::decode(lines[0]), decodeWith(chars, lines[1]), decodeWith(chars, name),
+                               decodeWith(chars, info)});
     }
 }
 
