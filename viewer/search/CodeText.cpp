@@ -3,6 +3,7 @@
 #include "CatalogIndex.h"
 #include "Cp1251.h"
 #include "FoldedSearch.h"
+#include "OpenRazdel.h"
 #include "PageSkeleton.h"
 #include "TextFile.h"
 
@@ -11,23 +12,6 @@
 #include <limits>
 
 namespace {
-
-using DecodeChars = std::array<char16_t, 256>;
-
-DecodeChars decodeChars(const scrambler::Table& decode) {
-    const auto& unicode = cp1251::toUnicodeTable();
-    DecodeChars chars{};
-    for (int b = 0; b < 256; ++b) chars[b] = unicode[static_cast<unsigned char>(decode[b])];
-    return chars;
-}
-
-QString decodeWith(const DecodeChars& chars, QByteArrayView stored) {
-    QString out(stored.size(), Qt::Uninitialized);
-    QChar* dst = out.data();
-    const auto* src = reinterpret_cast<const unsigned char*>(stored.data());
-    for (qsizetype i = 0; i < stored.size(); ++i) dst[i] = QChar(chars[src[i]]);
-    return out;
-}
 
 // Reads the whole file with one read into a buffer kept from section to
 // section. False when it cannot be opened or read.
@@ -63,7 +47,6 @@ void scanSection(ViewerState& state, int i, const search::Needle& needle, QByteA
     const qint64 count = reader.numberField().value_or(0);
     const scrambler::Table decode = scrambler::buildTables(static_cast<qint32>(kodRnd)).decode;
     const search::FoldedMatcher matcher(needle, decode);
-    const DecodeChars chars = decodeChars(decode);
 
     // A file that ends before its count yields the records it holds; lines
     // missing from its last record read as empty.
@@ -82,15 +65,15 @@ void scanSection(ViewerState& state, int i, const search::Needle& needle, QByteA
             break;
         }
         if (found)
-            AddNajdeno(state, {cp1251::decode(lines[0]), decodeWith(chars, lines[1]), decodeWith(chars, name),
-                               decodeWith(chars, info)});
+            AddNajdeno(state, {cp1251::decode(lines[0]), DekodStroki(decode, lines[1]), DekodStroki(decode, name),
+                               DekodStroki(decode, info)});
     }
 }
 
 }  // namespace
 
 QString Dekod(QByteArrayView stored, const scrambler::Table& TablicaDekoda) {
-    return decodeWith(decodeChars(TablicaDekoda), stored);
+    return DekodStroki(TablicaDekoda, stored);
 }
 
 void AddNajdeno(ViewerState& state, std::array<QString, 4> StrokiZapisi) {
