@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace guitest;
@@ -432,4 +433,20 @@ TEST_F(ViewerTest, TimerTicksAndStripStatusTexts) {
         emit form->WebReklama[c.strip]->StatusTextChange(QString::fromLatin1(c.text));
         EXPECT_EQ(form->Timer1.isActive(), !c.stops) << c.text;
     }
+}
+
+TEST_F(ViewerTest, WritingFlagCoversTheWholeWrite) {
+    start();
+    // Event handlers that run while a page is written see Writing = 1, also
+    // after the write has been handed to the view and until its page has loaded.
+    QList<qint32> seen;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { seen << state.Writing; });
+    probe.start(0);
+    form->WriteBrowser(QStringLiteral("<html><body>страница</body></html>"));
+    probe.stop();
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.count(1), seen.size());
+    EXPECT_EQ(state.Writing, 0);
+    EXPECT_EQ(text(), QStringLiteral("страница"));
 }
