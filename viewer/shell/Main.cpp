@@ -9,15 +9,13 @@
 #include <QDir>
 
 QString ApplicationFolder() {
-    QString folder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
-    if (!folder.endsWith(QDir::separator())) folder += QDir::separator();
-    return folder;
+    return WithTrailingSeparator(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
 }
 
 std::unique_ptr<frmForma> Main(ViewerState& state, const QString& appPath) {
     // Steps 1 to 7: tab slots, folders, partner ID, index, style name.
     state.Paneli = QVector<qint32>(1, 0);
-    state.AppPath = appPath;
+    state.AppPath = WithTrailingSeparator(appPath);
     const QString styleName = ReadStartupFiles(state);
 
     // The style loader sets the caption of the style menu item, so the window
