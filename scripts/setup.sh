@@ -12,7 +12,7 @@ build="${KATALOG_BUILD_DIR:-$here/build}"
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-webengine-dev libgl-dev
+  qt6-base-dev qt6-webengine-dev libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev
   libxml2-utils time xvfb xauth
   fonts-dejavu-core

@@ -1,10 +1,30 @@
 #include "BrowserPage.h"
 
+#include "PageSchemeHandler.h"
+
 #include <QTimer>
+#include <QWebEngineCertificateError>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 
 #include <functional>
-#include <QWebEngineCertificateError>
+
+namespace {
+// Refuses every request of a locked-down page except the main frame's own
+// written pages: no image, frame, style sheet, font, media, prefetch, ping or
+// icon from anywhere. The written pages carry texts of the price list as they
+// stand, and those must never make the program reach outside.
+class LockedDownRequests : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const bool ownPage = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
+                             info.requestUrl().scheme().toLatin1() == PageSchemeHandler::schemeName();
+        if (!ownPage) info.block(true);
+    }
+};
+}  // namespace
 
 BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
     // There is no one to ask: certificate problems and permission requests are
@@ -26,8 +46,15 @@ void BrowserPage::loadOwn(const QUrl& url) {
     load(url);
 }
 
+void BrowserPage::setLockedDown(bool on) {
+    lockedDown_ = on;
+    if (on && !guard_) guard_ = new LockedDownRequests(this);
+    setUrlRequestInterceptor(on ? guard_ : nullptr);
+    settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, !on);
+}
+
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-    if (!isMainFrame) return true;
+    if (!isMainFrame) return !lockedDown_;
     if (type == NavigationTypeTyped) {
         const qsizetype own = ownPending_.indexOf(url);
         if (own >= 0) {
@@ -35,6 +62,8 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
             return true;
         }
     }
+    // Only the user's own click may lead anywhere from a locked-down page.
+    if (lockedDown_ && type != NavigationTypeLinkClicked) return false;
     bool cancel = false;
     if (type == NavigationTypeLinkClicked) {
         // A link click: the page is kept for now and the event is raised from the
@@ -56,21 +85,22 @@ namespace {
 // address over instead of loading it.
 class RelayPage : public QWebEnginePage {
 public:
-    RelayPage(QWebEngineProfile* profile, QObject* parent, std::function<void(const QUrl&)> forward)
-        : QWebEnginePage(profile, parent), forward_(std::move(forward)) {}
+    RelayPage(QWebEngineProfile* profile, QObject* parent, bool clicksOnly, std::function<void(const QUrl&)> forward)
+        : QWebEnginePage(profile, parent), clicksOnly_(clicksOnly), forward_(std::move(forward)) {}
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
         if (isMainFrame && forward_) {
             auto forward = std::move(forward_);
             forward_ = nullptr;
-            forward(url);
+            if (!clicksOnly_ || type == NavigationTypeLinkClicked) forward(url);
             deleteLater();
         }
         return false;
     }
 
 private:
+    bool clicksOnly_;
     std::function<void(const QUrl&)> forward_;
 };
 }  // namespace
@@ -78,7 +108,7 @@ private:
 QWebEnginePage* BrowserPage::createWindow(WebWindowType) {
     // A link or script asking for a new window opens its address in this view,
     // as a navigation of the user's.
-    return new RelayPage(profile(), this, [this](const QUrl& url) {
+    return new RelayPage(profile(), this, lockedDown_, [this](const QUrl& url) {
         QTimer::singleShot(0, this, [this, url] {
             bool cancelled = false;
             emit navigationRequested(url, &cancelled, true);

@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
+class QWebEngineUrlRequestInterceptor;
+
 class BrowserPage : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -13,6 +15,13 @@ public:
 
     void setSilent(bool silent) { silent_ = silent; }
     bool silent() const { return silent_; }
+
+    // The catalogue's lock-down: the page loads nothing but the program's own
+    // loads (every subresource and frame is refused), and the only navigation
+    // it reports is a link the user clicked; redirects, refreshes, form
+    // submissions and history moves are dropped without a word.
+    void setLockedDown(bool on);
+    bool lockedDown() const { return lockedDown_; }
 
     // Loads `url` as the program's own navigation: it is not reported as a
     // navigation event.
@@ -37,6 +46,8 @@ protected:
 
 private:
     bool silent_ = false;
+    bool lockedDown_ = false;
+    QWebEngineUrlRequestInterceptor* guard_ = nullptr;
     // Addresses handed to the engine by loadOwn whose navigation request has not come yet.
     QList<QUrl> ownPending_;
 };

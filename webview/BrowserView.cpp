@@ -72,6 +72,10 @@ const QString kReceivedResources = QStringLiteral(R"((function () {
   return out;
 })())");
 
+// The engine's error code of a navigation that another one cut off.
+constexpr int kAborted = -3;
+constexpr int kMaxWriteRestarts = 3;
+
 // Late resources (inserted by the page's scripts after loading) are looked for
 // once more after this delay.
 constexpr int kLateResourcesMs = 3000;
@@ -172,6 +176,7 @@ void BrowserView::WriteDocument(const QString& html) {
     writeUrl_ = PageSchemeHandler::instance()->publish(id_, cp1251::encodeWithReferences(html));
     writePending_ = true;
     lastWriteOk_ = false;
+    writeRestarts_ = 0;
     startOwn(writeUrl_);
 }
 
@@ -192,10 +197,10 @@ void BrowserView::onNavigationRequested(const QUrl& url, bool* cancel, bool defe
     if (deferred) {
         bool cancelled = false;
         emit BeforeNavigate(address, &cancelled);
-        if (!cancelled) {
-            // The navigation the page was held on goes ahead now.
-            page_->loadOwn(url);
-        }
+        // The navigation the page was held on goes ahead now, unless the view
+        // is the catalogue's: that one shows nothing but the program's pages,
+        // so a click the handler leaves alone (one during a write) is dropped.
+        if (!cancelled && !catalogueMode_) page_->loadOwn(url);
         return;
     }
     ++inEngineCallback_;
@@ -209,7 +214,29 @@ void BrowserView::onNavigationRequested(const QUrl& url, bool* cancel, bool defe
     }
 }
 
+bool BrowserView::restartInterruptedWrite(const QWebEngineLoadingInfo& info) {
+    // In the catalogue nothing but the program's own loads may navigate, so a
+    // write that did not get through was cut off by a click or by something the
+    // page tried (both refused; the engine then reports the end of that refused
+    // navigation, not of the write). The written page must still end up on screen:
+    // the write starts again, a few times at most.
+    if (!catalogueMode_ || !writePending_ || writeRestarts_ >= kMaxWriteRestarts) return false;
+    // The end of an older write that a newer one replaced is no interruption.
+    const bool ownPage = info.url().scheme().toLatin1() == PageSchemeHandler::schemeName();
+    if (ownPage && info.url() != writeUrl_) return false;
+    const bool cutOff = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus ||
+                        (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() == kAborted);
+    if (!cutOff) return false;
+    ++writeRestarts_;
+    const QUrl url = writeUrl_;
+    QTimer::singleShot(0, this, [this, url] {
+        if (writePending_ && url == writeUrl_) startOwn(url);
+    });
+    return true;
+}
+
 void BrowserView::onLoadingChanged(const QWebEngineLoadingInfo& info) {
+    if (restartInterruptedWrite(info)) return;
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         if (loadPending_) loadStarted_ = true;
@@ -335,6 +362,7 @@ void BrowserView::SetCatalogueMode(bool on) {
     catalogueMode_ = on;
     // The catalogue pages carry the price list's texts unescaped: never run them.
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, !on);
+    page_->setLockedDown(on);
     view_->setContextMenuPolicy(on ? Qt::NoContextMenu : Qt::DefaultContextMenu);
     view_->setAcceptDrops(!on);
     inputFilter_->setActive(on);

@@ -67,8 +67,11 @@ public:
     void SetSilent(bool silent);
     bool Silent() const;
 
-    // The catalogue tab's view: scripts never run, no key reaches the view's own
-    // commands, no context menu, no text selection; link clicks still work.
+    // The catalogue tab's view: scripts never run, nothing but the written page
+    // loads (no image, frame, style sheet or font from anywhere), no key reaches
+    // the view's own commands, no context menu, no text selection. Only a link
+    // the user clicks raises BeforeNavigate, and the view never leaves the
+    // program's pages: a click the handler does not cancel is dropped.
     void SetCatalogueMode(bool on);
     bool CatalogueMode() const { return catalogueMode_; }
 
@@ -109,6 +112,7 @@ private:
     QUrl localFileAddress(const QString& path);
     void onNavigationRequested(const QUrl& url, bool* cancel, bool deferred);
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    bool restartInterruptedWrite(const QWebEngineLoadingInfo& info);
     void reportResources(quint64 loadSerial);
     bool waitUntil(const std::function<bool()>& done, int ms);
 
@@ -125,6 +129,7 @@ private:
     QUrl writeUrl_;
     bool writePending_ = false;
     bool lastWriteOk_ = false;
+    int writeRestarts_ = 0;
     bool loadPending_ = false;
     bool loadStarted_ = false;
 

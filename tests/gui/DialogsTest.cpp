@@ -19,6 +19,12 @@
 #include "usrPanel.h"
 
 #include <QClipboard>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHelpEvent>
+#include <QMessageBox>
+#include <QToolTip>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -540,5 +546,50 @@ TEST_F(DialogsTest, StyleChooserWithoutStyleFilesOnlyTellsTheUser) {
         EXPECT_EQ(seams::shownMessages()[0].title, QStringLiteral("Diskaria"));
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(state.StyleFile, QStringLiteral("Стандарт.stl"));
+    }
+}
+
+TEST(StandardDialogs, SpeakRussian) {
+    // The file dialog as the programs open it, and a question's buttons.
+    QFileDialog files(nullptr, QStringLiteral("Открыть"), QDir::tempPath());
+    files.setAcceptMode(QFileDialog::AcceptOpen);
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList buttons;
+    for (QPushButton* b : files.findChildren<QDialogButtonBox*>().value(0)->findChildren<QPushButton*>())
+        buttons << b->text();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("&Открыть"))) << buttons.join('|').toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Отмена"))) << buttons.join('|').toStdString();
+
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Стиль"), QStringLiteral("?"),
+                         QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(question.button(QMessageBox::Yes)->text(), QStringLiteral("&Да"));
+    EXPECT_EQ(question.button(QMessageBox::No)->text(), QStringLiteral("&Нет"));
+
+    QColorDialog colours;
+    colours.setOption(QColorDialog::DontUseNativeDialog);
+    EXPECT_EQ(colours.windowTitle(), QStringLiteral("Выбор цвета"));
+}
+
+TEST(TabHeader, CaptionAndToolTipShowMarkupAsText) {
+    QWidget window;
+    window.resize(400, 100);
+    auto* header = new usrPanel(&window);
+    header->setGeometry(0, 0, 300, 25);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString name = QStringLiteral("<b>Диск</b> <img src='x.png'> & Co");
+    header->NewText(name);
+    EXPECT_EQ(header->Label1()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(header->Label1()->text(), name);
+    EXPECT_EQ(header->toolTip(), name);
+    for (QWidget* w : {static_cast<QWidget*>(header), static_cast<QWidget*>(header->Label1())}) {
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w, &help);
+        ASSERT_TRUE(waitFor([] { return QToolTip::isVisible(); }, 3000));
+        const QString shown = QToolTip::text();
+        EXPECT_TRUE(shown.contains(QStringLiteral("&lt;b&gt;Диск&lt;/b&gt; &lt;img src=&#x27;x.png&#x27;&gt; &amp; Co")) ||
+                    shown.contains(QStringLiteral("&lt;b&gt;Диск&lt;/b&gt; &lt;img src='x.png'&gt; &amp; Co")))
+            << shown.toStdString();
+        QToolTip::hideText();
     }
 }

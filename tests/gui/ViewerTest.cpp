@@ -2,6 +2,7 @@
 // in a temporary application folder and driven as a user would.
 
 #include "AnalizBD.h"
+#include "CatalogIndex.h"
 #include "Cp1251.h"
 #include "GuiTestUtil.h"
 #include "LoopbackServer.h"
@@ -449,4 +450,84 @@ TEST_F(ViewerTest, WritingFlagCoversTheWholeWrite) {
     EXPECT_EQ(seen.count(1), seen.size());
     EXPECT_EQ(state.Writing, 0);
     EXPECT_EQ(text(), QStringLiteral("страница"));
+}
+
+TEST_F(ViewerTest, HostilePriceListReachesNothingOutsideAndGoodsAddressesKeepTheirAmpersands) {
+    LoopbackServer server;
+    for (const char* path : {"/img.png", "/css", "/refresh", "/goods.php?id=7&from=yml&ref_id=2632"})
+        server.add(path, "text/html", "<html><body>магазин</body></html>");
+    QByteArray list = testapp::PriceList(
+        kTwoSections, {false, QStringLiteral("<img src='%1'><link rel=stylesheet href='%2'>"
+                                             "<meta http-equiv=refresh content='0;url=%3'>")
+                              .arg(server.url(QStringLiteral("/img.png")), server.url(QStringLiteral("/css")),
+                                   server.url(QStringLiteral("/refresh")))});
+    // The first goods' address as shops write it in XML: "&" as "&amp;".
+    list.replace("http://shop.orvex.example/goods.php?id=1<",
+                 server.url(QStringLiteral("/goods.php?id=7&amp;from=yml<")).toLatin1());
+    QDir().mkpath(app + QStringLiteral("Каталог"));
+    ASSERT_TRUE(textfile::writeFile(dir.path() + QStringLiteral("/price.xml"), list));
+    {
+        ViewerState s;
+        s.PathKatalog = app + QStringLiteral("Каталог/");
+        RecordingUi ui;
+        AnalizBD(s, ui, dir.path() + QStringLiteral("/price.xml"));
+    }
+    start();
+    form->Timer1.stop();
+    click(QStringLiteral("http://www.razd1"));  // Видео, whose first goods carry the markup
+    ASSERT_EQ(state.ShownPage, PageTovary);
+    settle(2500);
+    EXPECT_TRUE(server.requested().isEmpty()) << server.requested().join(' ').toStdString();
+    EXPECT_TRUE(seams::openedUrls().isEmpty()) << seams::openedUrls().join(' ').toStdString();
+    EXPECT_EQ(state.ShownPage, PageTovary);
+    EXPECT_EQ(view().page()->url().scheme(), QStringLiteral("katalog"));
+
+    // The goods' tab reaches the shop with "&" where the price list wrote "&amp;".
+    ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.tova1")));
+    ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 1; }, 20000));
+    EXPECT_TRUE(waitFor([&] { return bodyText(*form->WebBrowser1[1]).contains(QStringLiteral("from=yml")); }, 5000));
+    EXPECT_FALSE(bodyText(*form->WebBrowser1[1]).contains(QStringLiteral("&amp;")));
+    ASSERT_TRUE(waitFor([&] { return !server.requested().isEmpty(); }, 20000));
+    EXPECT_EQ(server.requested(), QStringList{QStringLiteral("/goods.php?id=7&from=yml&ref_id=2632")});
+}
+
+TEST_F(ViewerTest, ClickDuringALargeWriteNeverLeavesTheCatalogue) {
+    // A 40,000-section index makes a section list of several megabytes.
+    QVector<Razdel> razdely(40000);
+    for (int i = 0; i < razdely.size(); ++i) {
+        razdely[i].Id = QString::number(i + 1);
+        razdely[i].Name = QStringLiteral("Раздел номер %1").arg(i + 1);
+        razdely[i].Kol = 1;
+    }
+    QDir().mkpath(app + QStringLiteral("Каталог"));
+    ASSERT_TRUE(textfile::writeFile(app + QStringLiteral("Каталог/") + IndexFileName, IndexBytes(razdely)));
+    start();
+    form->Partner();
+    const QPoint regi = centreOf(view(), QStringLiteral("a[href='http://www.regi']"));
+    ASSERT_GE(regi.x(), 0);
+    QTest::mouseMove(input(view()), regi + QPoint(1, 0));
+    QTest::mouseMove(input(view()), regi);
+    settle(300);
+
+    // The user clicks "Регистрация" on the old page while the list is written.
+    bool clicked = false;
+    QStringList schemes;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        schemes << view().page()->url().scheme();
+        if (!clicked && state.Writing == 1) {
+            clicked = true;
+            QTest::mouseClick(input(view()), Qt::LeftButton, {}, regi);
+        }
+    });
+    probe.start(5);
+    form->ShowRazdel();
+    settle(2000);
+    probe.stop();
+    ASSERT_TRUE(clicked);
+    schemes.removeDuplicates();
+    EXPECT_EQ(schemes, QStringList{QStringLiteral("katalog")});
+    EXPECT_EQ(view().page()->url().scheme(), QStringLiteral("katalog"));
+    EXPECT_TRUE(text().contains(QStringLiteral("Раздел номер 40000")));
+    EXPECT_EQ(state.ShownPage, PageRazdel);
 }

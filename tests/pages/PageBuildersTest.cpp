@@ -230,4 +230,7 @@ TEST(RedirectPage, AddressShownAndEscaped) {
     const QString hostile = RedirectPage("http://x/'><script>alert(1)</script>");
     EXPECT_FALSE(hostile.contains("<script>"));
     EXPECT_FALSE(hostile.contains("x/'"));
+    // Ampersands and entities stay as the price list wrote them.
+    EXPECT_TRUE(RedirectPage("http://shop/g.php?id=7&amp;from=yml&ref_id=1\"x")
+                    .contains("url=http://shop/g.php?id=7&amp;from=yml&ref_id=1\"x'>"));
 }

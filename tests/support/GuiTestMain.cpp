@@ -10,6 +10,7 @@
 //     as the programs' own main() must do.
 
 #include "BrowserView.h"
+#include "QtTranslation.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
 
     BrowserView::prepareApplication();
     QApplication app(argc, argv);
+    // As the programs do: Qt's standard dialogs in Russian.
+    seams::installQtTranslation(app);
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     return RUN_ALL_TESTS();

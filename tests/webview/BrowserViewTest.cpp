@@ -397,6 +397,88 @@ TEST_P(ModeTest, LinkClicksStillRaiseTheNavigationEvent) {
     ASSERT_TRUE(waitFor([&] { return navigations == QStringList{QStringLiteral("http://www.foun/")}; }));
 }
 
+// A page made of hostile price-list texts: everything in it that would reach
+// a server by itself, with no click.
+class HostilePageTest : public BrowserViewTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool catalogue() const { return GetParam(); }
+    void SetUp() override {
+        BrowserViewTest::SetUp();
+        view->SetCatalogueMode(catalogue());
+        for (const char* path : {"/img.png", "/iframe", "/css", "/bg.png", "/font.woff", "/media", "/prefetch",
+                                 "/icon.ico", "/object", "/refresh", "/ping"})
+            server.add(path, "text/html", "<html><body>outside</body></html>");
+    }
+    LoopbackServer server;
+};
+
+TEST_P(HostilePageTest, CatalogueViewLoadsNothingButThePageItself) {
+    const auto u = [this](const char* path) { return server.url(QString::fromLatin1(path)); };
+    write(page(QStringLiteral("<link rel=stylesheet href='%1'><link rel=prefetch href='%2'>"
+                              "<link rel=icon href='%3'>"
+                              "<style>@font-face{font-family:x;src:url(%4)} body{font-family:x}</style>"
+                              "<img src='%5'><iframe src='%6'></iframe><div style=\"background:url(%7)\">фон</div>"
+                              "<video src='%8' autoplay></video><object data='%9'></object>"
+                              "<meta http-equiv=refresh content='0;url=%10'>")
+                   .arg(u("/css"), u("/prefetch"), u("/icon.ico"), u("/font.woff"), u("/img.png"), u("/iframe"),
+                        u("/bg.png"), u("/media"), u("/object"))
+                   .arg(u("/refresh"))));
+    const QUrl written = view->page()->url();
+    if (catalogue()) {
+        settle(2500);
+        EXPECT_TRUE(server.requested().isEmpty()) << server.requested().join(' ').toStdString();
+        EXPECT_TRUE(navigations.isEmpty()) << navigations.join(' ').toStdString();
+        EXPECT_EQ(view->page()->url(), written);
+        EXPECT_EQ(bodyText(*view), QStringLiteral("фон"));
+    } else {
+        // The same page in a normal view does reach the server: the fixture is live.
+        ASSERT_TRUE(waitFor([&] { return server.requested().contains(QStringLiteral("/refresh")); }));
+        EXPECT_TRUE(server.requested().contains(QStringLiteral("/img.png")));
+    }
+}
+
+TEST_P(HostilePageTest, OnlyALinkTheUserClicksIsReportedAndTheCatalogueNeverLeavesItsPage) {
+    write(page(QStringLiteral("<form action='%1' method=get><input type=hidden name=a value=1>"
+                              "<input id=send type=submit value='Отправить' style='width:200px;height:40px'></form>"
+                              "<p style='margin:40px'><a id=out href='%2' ping='%3'>ссылка</a></p>"
+                              "<p style='margin:40px'><a id=blank target=_blank href='%2'>окно</a></p>")
+                   .arg(server.url(QStringLiteral("/refresh")), server.url(QStringLiteral("/iframe")),
+                        server.url(QStringLiteral("/ping")))));
+    const QUrl written = view->page()->url();
+
+    // A form submitted by a click is the page's own navigation, not a link.
+    QTest::mouseClick(input(), Qt::LeftButton, {}, centreOf(*view, QStringLiteral("send")));
+    if (catalogue()) {
+        settle(1500);
+        EXPECT_TRUE(navigations.isEmpty()) << navigations.join(' ').toStdString();
+        EXPECT_TRUE(server.requested().isEmpty()) << server.requested().join(' ').toStdString();
+        EXPECT_EQ(view->page()->url(), written);
+    } else {
+        ASSERT_TRUE(waitFor([&] { return server.requested().contains(QStringLiteral("/refresh?a=1")); }));
+        return;
+    }
+
+    // A link click is reported; left alone by the handler, it is still not followed.
+    for (const char* id : {"out", "blank"}) {
+        hover(QPoint(5, 5));
+        settle(300);
+        navigations.clear();
+        statusTexts.clear();
+        const QPoint at = centreOf(*view, QString::fromLatin1(id));
+        hover(at);
+        ASSERT_TRUE(waitFor([&] { return statusTexts.contains(server.url(QStringLiteral("/iframe"))); })) << id;
+        QTest::mouseClick(input(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(waitFor([&] { return navigations.size() == 1; })) << id;
+        EXPECT_EQ(navigations[0], server.url(QStringLiteral("/iframe")));
+        settle(1000);
+        EXPECT_TRUE(server.requested().isEmpty()) << id << ": " << server.requested().join(' ').toStdString();
+        EXPECT_EQ(view->page()->url(), written) << id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, HostilePageTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Catalogue" : "Normal"; });
+
 INSTANTIATE_TEST_SUITE_P(Modes, ModeTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Catalogue" : "Normal"; });
 

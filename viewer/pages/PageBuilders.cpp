@@ -129,8 +129,13 @@ LinkCommand ParseLinkCommand(const QString& text) {
 }
 
 QString RedirectPage(const QString& address) {
-    QString escaped = address.toHtmlEscaped();
-    escaped.replace(QLatin1Char('\''), QLatin1String("&#39;"));  // the attribute is in single quotes
+    // The address goes in as written, so that "&amp;" in a price list's address
+    // reaches the shop as "&". Only what could end the single-quoted attribute
+    // or open a tag is escaped.
+    QString escaped = address;
+    escaped.replace(QLatin1Char('\''), QLatin1String("&#39;"))
+        .replace(QLatin1Char('<'), QLatin1String("&lt;"))
+        .replace(QLatin1Char('>'), QLatin1String("&gt;"));
     return QStringLiteral("about:<HTML><head><meta http-equiv='Content-Type' content='text/html; charset=windows-1251'>"
                           "<meta http-equiv='refresh' content='2; url=") +
            escaped + QStringLiteral("'><title></title></head><body><font face='Times New Roman' color='#C0C0C0' size='3'>"

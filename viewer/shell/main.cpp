@@ -2,6 +2,7 @@
 
 #include "BrowserView.h"
 #include "Main.h"
+#include "QtTranslation.h"
 #include "frmForma.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
     BrowserView::prepareApplication();
     QApplication app(argc, argv);
+    seams::installQtTranslation(app);
     ViewerState state;
     auto form = Main(state, ApplicationFolder());
     return app.exec();

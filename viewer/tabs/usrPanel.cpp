@@ -1,5 +1,8 @@
 #include "usrPanel.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +18,8 @@ usrPanel::usrPanel(QWidget* parent) : QWidget(parent) {
 
     label_ = new QLabel(QStringLiteral("Каталог"), this);
     label_->setObjectName(QStringLiteral("Label1"));
+    // Goods names come from the price list: shown as they are written, never as markup.
+    label_->setTextFormat(Qt::PlainText);
     QFont font(QStringLiteral("Times New Roman"));
     font.setPointSize(12);
     font.setBold(true);
@@ -93,8 +98,28 @@ void usrPanel::mouseReleaseEvent(QMouseEvent* event) {
         Q_EMIT ActivateRequested(MeIndex);
 }
 
+namespace {
+// Qt takes a tool tip that looks like markup for markup; a goods name is
+// shown literally, whatever it holds.
+bool showPlainToolTip(QWidget* widget, QEvent* event) {
+    if (event->type() != QEvent::ToolTip || widget->toolTip().isEmpty()) return false;
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QToolTip::showText(help->globalPos(),
+                       QStringLiteral("<p style='white-space:pre'>") + widget->toolTip().toHtmlEscaped() +
+                           QStringLiteral("</p>"),
+                       widget);
+    return true;
+}
+}  // namespace
+
+bool usrPanel::event(QEvent* event) {
+    if (showPlainToolTip(this, event)) return true;
+    return QWidget::event(event);
+}
+
 bool usrPanel::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
+    if (watched == label_ && showPlainToolTip(label_, event)) return true;
     if (event->type() == QEvent::MouseButtonPress && watched == picClose_) {
         pressed_ = true;
         return true;
