@@ -1,10 +1,18 @@
 #include "EditorState.h"
 
+#include "Cp1251.h"
 #include "Preview.h"
 
 #include <QDir>
 
 namespace veltra {
+
+QStringList OfferedFontFamilies(const QStringList& installed) {
+    QStringList offered;
+    for (const QString& family : installed)
+        if (cp1251::canEncode(family)) offered << family;
+    return offered;
+}
 
 const std::array<QString, 25>& SampleSectionNames() {
     static const std::array<QString, 25> names = {

@@ -6,6 +6,7 @@
 #include "StyleFile.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace veltra {
@@ -27,6 +28,11 @@ struct EditorState {
 
 // The 25 sample section names, in order.
 const std::array<QString, 25>& SampleSectionNames();
+
+// The font families the font list offers, in the system's order: only those
+// whose names a style file (windows-1251) can hold; any other would be saved
+// as question marks.
+QStringList OfferedFontFamilies(const QStringList& installed);
 
 // The new-style values: the default elements with their rule bodies, the link
 // colours "blue" and "red", element 0 in the panel.

@@ -15,7 +15,7 @@ std::unique_ptr<frmForma> Main(EditorState& state, const QString& appPath) {
     state.AppPath = appPath;
     if (state.AppPath.isEmpty() || !IsSeparator(state.AppPath.back())) state.AppPath += QDir::separator();
     state.PathStyle = state.AppPath + StyleFolder + QDir::separator();
-    const QStringList families = QFontDatabase::families();
+    const QStringList families = OfferedFontFamilies(QFontDatabase::families());
 
     auto form = std::make_unique<frmForma>(state);
     form->show();

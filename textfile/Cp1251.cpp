@@ -56,6 +56,12 @@ int byteOf(char32_t ch) {
     return it == map.cend() ? -1 : int(it.value());
 }
 
+bool canEncode(QStringView text) {
+    for (const QChar ch : text)
+        if (ch.isSurrogate() || byteOf(ch.unicode()) < 0) return false;
+    return true;
+}
+
 namespace {
 template <typename Fallback>
 QByteArray encodeWith(QStringView text, Fallback fallback) {

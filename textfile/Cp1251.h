@@ -26,4 +26,8 @@ QByteArray encodeWithReferences(QStringView text);
 // The byte of one character, or -1 when windows-1251 has none.
 int byteOf(char32_t ch);
 
+// True when every character of `text` has a windows-1251 code, so that the
+// text survives being written to a file and read back.
+bool canEncode(QStringView text);
+
 }  // namespace cp1251

@@ -1,4 +1,5 @@
 #include "CatalogFixtures.h"
+#include "PageBuilders.h"
 #include "PageSkeleton.h"
 #include "QtPrinters.h"
 #include "Scrambler.h"
@@ -61,6 +62,13 @@ TEST(OpenRazdel, UnreadableAndShortFiles) {
     EXPECT_TRUE(f.state.Tovary.isEmpty());
     EXPECT_EQ(f.state.TekStranica, 1);
     EXPECT_EQ(f.ui.events, QStringList({"write", "tovary"}));
+    // The goods page says why it is empty, and nothing else on it changes.
+    const QString missing = pages::TovaryPage(f.state);
+    const QString notice = "Файл раздела не найден. Обновите каталог.<br>";
+    EXPECT_EQ(missing.count(notice), 1);
+    f.state.SectionFileMissing = false;
+    EXPECT_EQ(QString(missing).remove(notice), pages::TovaryPage(f.state));
+    f.state.SectionFileMissing = true;
 
     // A file that ends before its count: only the complete records.
     const QByteArray full = readAll(f.file("1.dat"));
@@ -69,6 +77,8 @@ TEST(OpenRazdel, UnreadableAndShortFiles) {
     OpenRazdel(f.state, f.ui);
     ASSERT_EQ(f.state.Tovary.size(), 2);
     EXPECT_EQ(f.state.Tovary[1].NameTovar, "Альбом");
+    EXPECT_FALSE(f.state.SectionFileMissing);
+    EXPECT_FALSE(pages::TovaryPage(f.state).contains("Файл раздела не найден"));
 
     writeAll(f.file("2.dat"), "");
     OpenRazdel(f.state, f.ui);

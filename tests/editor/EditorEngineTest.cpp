@@ -3,6 +3,7 @@
 #include "Cp1251.h"
 #include "QtPrinters.h"
 #include "editor/ColorText.h"
+#include "editor/EditorState.h"
 #include "editor/PoiskTochki.h"
 #include "editor/Preview.h"
 
@@ -176,4 +177,9 @@ TEST(EditorNames, CaptionAndFileTitle) {
     EXPECT_EQ(Caption(QStringLiteral("/a/b/Мой.stl")), QStringLiteral("Стиль - [Мой.stl]"));
     EXPECT_EQ(FileTitle(QStringLiteral("/a/b/Мой.stl")), QStringLiteral("Мой.stl"));
     EXPECT_EQ(FileTitle(QStringLiteral("Мой.stl")), QStringLiteral("Мой.stl"));
+}
+
+TEST(FontList, OffersOnlyNamesAStyleFileCanHold) {
+    const QStringList installed{"DejaVu Sans", "Шрифт Ёлка", "Noto Sans CJK 日本語", "Emoji \U0001F600", "Times New Roman"};
+    EXPECT_EQ(veltra::OfferedFontFamilies(installed), (QStringList{"DejaVu Sans", "Шрифт Ёлка", "Times New Roman"}));
 }

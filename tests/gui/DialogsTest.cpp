@@ -237,6 +237,39 @@ TEST_F(DialogsTest, DownloadDialogImportsThePriceListWithTheExtensionRule) {
               QStringLiteral("Файл \"") + dir.path() + QStringLiteral("/yml.old\" не найден."));
 }
 
+TEST_F(DialogsTest, SearchWorksAfterACatalogueUpdateWithoutRestart) {
+    const QString list = dir.path() + QStringLiteral("/yml.xml");
+    textfile::writeFile(list, testapp::PriceList({{QStringLiteral("2"), QStringLiteral("Видео"), 3},
+                                                  {QStringLiteral("1"), QStringLiteral("Аудио"), 2}}));
+    start();
+    ASSERT_FALSE(form->MenuFound->isEnabled());
+    importThroughF6(list);
+    ASSERT_TRUE(pageShows(QStringLiteral("Общее количество дисков: 5")));
+    // The first goods make the search available at once.
+    EXPECT_TRUE(form->MenuFound->isEnabled());
+
+    // The user unmarks every section and searches in vain.
+    whenModal<frmFound>(QStringLiteral("frmFound"), [](frmFound* d) {
+        clickRow(d->List1, 0);
+        d->Text1->setText(QStringLiteral("Видео"));
+        d->kFound->click();
+    });
+    press(Qt::Key_F3);
+    ASSERT_EQ(seams::shownMessages().size(), 1);
+
+    // After an update the dialog opens as the first time: every section marked.
+    importThroughF6(list);
+    ASSERT_TRUE(pageShows(QStringLiteral("Общее количество дисков: 5")));
+    whenModal<frmFound>(QStringLiteral("frmFound"), [](frmFound* d) {
+        EXPECT_EQ(marks(d->List1), (QList<bool>{true, true, true}));
+        d->kFound->click();
+    });
+    press(Qt::Key_F3);
+    EXPECT_EQ(seams::shownMessages().size(), 1);
+    EXPECT_EQ(state.KolNajdeno, 2);
+    EXPECT_TRUE(pageShows(QStringLiteral("Список найденного (3)")));
+}
+
 TEST(DownloadDialog, ExtensionRule) {
     const QList<std::pair<QString, QString>> cases = {
         {QStringLiteral("/tmp/yml.xml"), QStringLiteral("/tmp/yml.xml")},
@@ -529,6 +562,20 @@ TEST_F(DialogsTest, StyleChooserSwitchesThePageStyle) {
     press(Qt::Key_F7);
     form->close();
     EXPECT_EQ(readAll(app + QStringLiteral("Каталог/Options.ini")), cp1251::encode(QStringLiteral("Мой стиль.stl\r\n")));
+    EXPECT_TRUE(seams::shownMessages().isEmpty());
+}
+
+TEST_F(DialogsTest, StyleChooserWithASingleStyleOpensItWithEnter) {
+    start();
+    whenModal<frmStyle>(QStringLiteral("frmStyle"), [](frmStyle* d) {
+        ASSERT_EQ(rows(d->File1), QStringList{QStringLiteral("Стандарт.stl")});
+        EXPECT_EQ(marks(d->File1), QList<bool>{true});
+        EXPECT_TRUE(d->kOpen->isEnabled());
+        QTest::keyClick(d->File1, Qt::Key_Return);
+    });
+    press(Qt::Key_F7);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(form->MenuStyle->text(), QStringLiteral("Выбор стиля (Стандарт.stl)"));
     EXPECT_TRUE(seams::shownMessages().isEmpty());
 }
 

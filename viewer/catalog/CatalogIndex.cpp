@@ -24,6 +24,9 @@ qint32 clampToInt32(qint64 v) {
 }  // namespace
 
 bool ReadIndex(ViewerState& state) {
+    // A new list of sections: the search dialog's marks belonged to the old one,
+    // so its next opening is a first one again (every section marked).
+    state.PoiskPokazan = false;
     state.KolRazdelov = -1;
     state.KolDiskov = 0;
     state.Razdely.clear();

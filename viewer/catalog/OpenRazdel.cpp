@@ -53,8 +53,9 @@ bool LoadSection(const QString& path, QVector<Tovar>& tovary, DecodingTable& tab
 void OpenRazdel(ViewerState& state, ViewerUi& ui) {
     ui.WriteBrowser(pages::MessagePage(state, pages::LiteralZagruzka));
     const bool known = state.TekRazdel >= 0 && state.TekRazdel < state.Razdely.size();
-    if (!known || !LoadSection(SectionPath(state, state.TekRazdel), state.Tovary, state.TablicaRazdela))
-        state.Tovary.clear();
+    state.SectionFileMissing =
+        !known || !LoadSection(SectionPath(state, state.TekRazdel), state.Tovary, state.TablicaRazdela);
+    if (state.SectionFileMissing) state.Tovary.clear();
     state.TekStranica = 1;
     ui.ShowTovary();
 }

@@ -71,6 +71,8 @@ QString TovaryPage(const ViewerState& s) {
             QStringLiteral("</center></td></table><table width='100%'><td class='txt'>");
     const QString line = PageLine(n, s.TekStranica, QStringLiteral("strn"));
     page += line;
+    // Without its file a section has no goods to show; the user is told why.
+    if (s.SectionFileMissing) page += QStringLiteral("Файл раздела не найден. Обновите каталог.<br>");
     // A damaged section file may hold fewer goods than the index counts: show
     // what was loaded and never read past the end of Tovary.
     const qint64 first = qint64(GoodsPerPage) * s.TekStranica - (GoodsPerPage - 1);

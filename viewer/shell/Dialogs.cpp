@@ -11,6 +11,8 @@
 void frmForma::ShowZagruzka() {
     frmZagruzka dialog(state_, *this);
     dialog.exec();
+    // An import may have brought the first goods (or taken the last ones).
+    MenuFound->setEnabled(state_.KolDiskov > 0);
 }
 
 void frmForma::ShowFoundDialog() {

@@ -36,6 +36,7 @@ struct ViewerState {
     qint32 TekStranica = 1;
     QVector<Tovar> Tovary;  // index 0 unused; empty when no section is loaded
     std::array<qint32, 256> TablicaRazdela{};
+    bool SectionFileMissing = false;  // the open section's file could not be read
 
     // Search.
     QString TekstPoiska;

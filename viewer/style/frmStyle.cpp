@@ -53,6 +53,9 @@ void frmStyle::Refresh() {
 
 bool frmStyle::Form_Load() {
     Refresh();
+    // A single style is chosen already, so that Enter opens it: the arrow keys
+    // could not select the only row a keyboard user has.
+    if (File1->count() == 1) File1->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
     if (File1->count() > 0) return true;
     // A missing style folder is as empty as one without style files.
     seams::message(&form_, QStringLiteral("Diskaria"),
