@@ -1,6 +1,8 @@
 #include "CatalogueInputFilter.h"
 
+#include <QCoreApplication>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,6 +30,17 @@ bool CatalogueInputFilter::eventFilter(QObject* watched, QEvent* event) {
     if (static_cast<QWidget*>(watched)->isWindow()) return false;
 
     switch (event->type()) {
+    case QEvent::FocusIn: {
+        // Qt hands the focus on with the Tab reason when a window opens or a
+        // focused widget goes away, and the engine then focuses the page's
+        // first link, outlined as if the user had tabbed to it. The catalogue
+        // has no keyboard navigation: the focus arrives as a plain one.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return false;
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(watched, &plain);
+        return true;
+    }
     case QEvent::ShortcutOverride:
         // Left unaccepted, so the window's shortcuts (menus) still fire; the key
         // itself then arrives as a key press and is swallowed below.

@@ -531,3 +531,25 @@ TEST_F(ViewerTest, ClickDuringALargeWriteNeverLeavesTheCatalogue) {
     EXPECT_TRUE(text().contains(QStringLiteral("Раздел номер 40000")));
     EXPECT_EQ(state.ShownPage, PageRazdel);
 }
+
+TEST_F(ViewerTest, NoLinkTakesTheFocusByItself) {
+    importCatalogue(kTwoSections);
+    start();
+    const auto focused = [&] {
+        return evalJs(view(), QStringLiteral("document.activeElement ? document.activeElement.tagName : ''")).toString();
+    };
+    // At start-up the window hands the focus to the page as if by Tab.
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == input(view()); }, 5000));
+    settle(500);
+    EXPECT_EQ(focused(), QStringLiteral("BODY"));
+
+    // Closing a tab hands the focus back the same way.
+    form->Partner();
+    ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.regi")));
+    ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 1; }, 20000));
+    QTest::keyClick(input(*form->WebBrowser1[1]), Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_EQ(state.CurPanel, 0);
+    form->ShowRazdel();
+    settle(500);
+    EXPECT_NE(focused(), QStringLiteral("A"));
+}
