@@ -2,6 +2,7 @@
 // "Стиль" is loaded by the viewer and shows on its page.
 
 #include "VeltraFixture.h"
+#include "WindowControls.h"
 
 #include "Main.h"
 #include "frmForma.h"
@@ -24,7 +25,7 @@ protected:
     }
 
     QString viewerComputed(const QString& selector, const QString& property) {
-        return evalJs(*viewer->WebBrowser1[0], QStringLiteral("(function(){var e=document.querySelector(\"%1\");"
+        return evalJs(*guitest::control<BrowserView>(viewer.get(), QStringLiteral("WebBrowser10")), QStringLiteral("(function(){var e=document.querySelector(\"%1\");"
                                                               "return e?getComputedStyle(e)['%2']:'';})()")
                                                    .arg(selector, property))
             .toString();
@@ -76,7 +77,7 @@ TEST_F(VeltraViewerTest, StyleSavedByTheEditorShowsInTheViewer) {
         chosen = true;
     });
     poll.start(50);
-    viewer->MenuStyle->trigger();
+    guitest::triggerAction(viewer.get(), QStringLiteral("MenuStyle"));
     poll.stop();
     ASSERT_TRUE(chosen);
     ASSERT_TRUE(seams::shownMessages().isEmpty());

@@ -10,6 +10,7 @@
 #include "Seams.h"
 #include "TestAppFolder.h"
 #include "TextFile.h"
+#include "WindowControls.h"
 #include "frmForma.h"
 #include "frmFound.h"
 #include "frmLogin.h"
@@ -121,7 +122,7 @@ protected:
         form = Main(state, app);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->activateWindow();
-        form->Timer1.stop();  // as after the strip's advertisement has loaded
+        timer()->stop();  // as after the strip's advertisement has loaded
     }
 
     // Imports a price list through F6 and the download dialog.
@@ -138,7 +139,7 @@ protected:
         QTest::keyClick(input(view()), key);
     }
 
-    BrowserView& view() { return *form->WebBrowser1[0]; }
+    BrowserView& view() { return *pageView(0); }
     QString text() { return bodyText(view()); }
     bool pageShows(const QString& part) {
         return waitFor([&] { return text().contains(part); }, 5000);
@@ -149,6 +150,13 @@ protected:
     const QString& app = folder.app;
     ViewerState state;
     std::unique_ptr<frmForma> form;
+
+    usrPanel* header(int i) const { return control<usrPanel>(form.get(), QStringLiteral("usrPanel%1").arg(i)); }
+    BrowserView* pageView(int i) const {
+        return control<BrowserView>(form.get(), QStringLiteral("WebBrowser1%1").arg(i));
+    }
+    BrowserView* strip(int i) const { return control<BrowserView>(form.get(), QStringLiteral("WebReklama%1").arg(i)); }
+    QTimer* timer() const { return control<QTimer>(form.get(), QStringLiteral("Timer1")); }
 };
 
 void expectGeometry(QWidget* dialog, QSize client, const QList<std::pair<const char*, QRect>>& controls) {
@@ -242,11 +250,11 @@ TEST_F(DialogsTest, SearchWorksAfterACatalogueUpdateWithoutRestart) {
     textfile::writeFile(list, testapp::PriceList({{QStringLiteral("2"), QStringLiteral("Видео"), 3},
                                                   {QStringLiteral("1"), QStringLiteral("Аудио"), 2}}));
     start();
-    ASSERT_FALSE(form->MenuFound->isEnabled());
+    ASSERT_FALSE(action(form.get(), QStringLiteral("MenuFound"))->isEnabled());
     importThroughF6(list);
     ASSERT_TRUE(pageShows(QStringLiteral("Общее количество дисков: 5")));
     // The first goods make the search available at once.
-    EXPECT_TRUE(form->MenuFound->isEnabled());
+    EXPECT_TRUE(action(form.get(), QStringLiteral("MenuFound"))->isEnabled());
 
     // The user unmarks every section and searches in vain.
     whenModal<frmFound>(QStringLiteral("frmFound"), [](frmFound* d) {
@@ -290,13 +298,13 @@ TEST_F(DialogsTest, SearchDialogFindsPagesAndFails) {
                                    {QStringLiteral("1"), QStringLiteral("Аудио"), 120}},
                                            {/*upperCaseNames=*/true}));
     start();
-    EXPECT_FALSE(form->MenuFound->isEnabled());  // decided once, at start-up
+    EXPECT_FALSE(action(form.get(), QStringLiteral("MenuFound"))->isEnabled());  // decided once, at start-up
     importThroughF6(dir.path() + QStringLiteral("/yml.xml"));
     form->close();
     form.reset();
     state = ViewerState();
     start();
-    ASSERT_TRUE(form->MenuFound->isEnabled());
+    ASSERT_TRUE(action(form.get(), QStringLiteral("MenuFound"))->isEnabled());
 
     // First opening: every section marked; "Найти" needs a text.
     whenModal<frmFound>(QStringLiteral("frmFound"), [this](frmFound* d) {
@@ -330,7 +338,7 @@ TEST_F(DialogsTest, SearchDialogFindsPagesAndFails) {
     EXPECT_EQ(state.KolNajdeno, 20);  // АУДИО 100 to АУДИО 120
     EXPECT_EQ(state.ShownPage, PageFound);
     EXPECT_TRUE(pageShows(QStringLiteral("Список найденного (21)")));
-    EXPECT_TRUE(form->MenuFoundShow->isEnabled());
+    EXPECT_TRUE(action(form.get(), QStringLiteral("MenuFoundShow"))->isEnabled());
     EXPECT_EQ(state.CurPanel, 0);
 
     // Second opening: the last choices, "Все разделы" unmarked; unmarking
@@ -355,7 +363,7 @@ TEST_F(DialogsTest, SearchDialogFindsPagesAndFails) {
     EXPECT_EQ(seams::shownMessages()[0].title, QStringLiteral("Diskaria"));
     EXPECT_EQ(state.KolNajdeno, -1);
     EXPECT_EQ(state.ShownPage, PageRazdel);
-    EXPECT_FALSE(form->MenuFoundShow->isEnabled());
+    EXPECT_FALSE(action(form.get(), QStringLiteral("MenuFoundShow"))->isEnabled());
 
     // "Отмена" keeps the scope and the sections chosen, not the text typed.
     whenModal<frmFound>(QStringLiteral("frmFound"), [](frmFound* d) {
@@ -490,12 +498,12 @@ TEST_F(DialogsTest, AboutWindowShowsTheFlagAndOpensTheSite) {
         EXPECT_EQ(d->Label1->palette().color(QPalette::WindowText), QColor(0, 0, 192));
         QTest::mouseClick(d->Label1, Qt::LeftButton);
     });
-    form->HelpOprog->trigger();
+    action(form.get(), QStringLiteral("HelpOprog"))->trigger();
     ASSERT_EQ(state.KolPanelej, 1);
-    EXPECT_EQ(form->usrPanels[1]->toolTip(), QStringLiteral("www.orvex.example"));
+    EXPECT_EQ(header(1)->toolTip(), QStringLiteral("www.orvex.example"));
     EXPECT_EQ(state.CurPanel, 1);
     EXPECT_TRUE(waitFor(
-        [&] { return bodyText(*form->WebBrowser1[1]).contains(QStringLiteral("http://www.orvex.example")); }, 5000));
+        [&] { return bodyText(*pageView(1)).contains(QStringLiteral("http://www.orvex.example")); }, 5000));
 }
 
 TEST_F(DialogsTest, StyleChooserSwitchesThePageStyle) {
@@ -542,7 +550,7 @@ TEST_F(DialogsTest, StyleChooserSwitchesThePageStyle) {
     });
     press(Qt::Key_F7);
     EXPECT_EQ(state.StyleFile, QStringLiteral("Мой стиль.stl"));
-    EXPECT_EQ(form->MenuStyle->text(), QStringLiteral("Выбор стиля (Мой стиль.stl)"));
+    EXPECT_EQ(action(form.get(), QStringLiteral("MenuStyle"))->text(), QStringLiteral("Выбор стиля (Мой стиль.stl)"));
     EXPECT_TRUE(waitFor([&] { return linkColour() == QStringLiteral("rgb(0, 170, 0)"); }, 5000));
 
     // A double click chooses as well.
@@ -575,7 +583,7 @@ TEST_F(DialogsTest, StyleChooserWithASingleStyleOpensItWithEnter) {
     });
     press(Qt::Key_F7);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(form->MenuStyle->text(), QStringLiteral("Выбор стиля (Стандарт.stl)"));
+    EXPECT_EQ(action(form.get(), QStringLiteral("MenuStyle"))->text(), QStringLiteral("Выбор стиля (Стандарт.stl)"));
     EXPECT_TRUE(seams::shownMessages().isEmpty());
 }
 

@@ -12,6 +12,7 @@
 #include "Seams.h"
 #include "TestAppFolder.h"
 #include "TextFile.h"
+#include "WindowControls.h"
 #include "frmForma.h"
 #include "usrPanel.h"
 
@@ -57,7 +58,7 @@ protected:
         form->activateWindow();
     }
 
-    BrowserView& view() { return *form->WebBrowser1[0]; }
+    BrowserView& view() { return *pageView(0); }
     QString text() { return bodyText(view()); }
 
     // Clicks a link of the catalogue page and waits until the page has changed
@@ -77,6 +78,13 @@ protected:
     const QString& app = folder.app;
     ViewerState state;
     std::unique_ptr<frmForma> form;
+
+    usrPanel* header(int i) const { return control<usrPanel>(form.get(), QStringLiteral("usrPanel%1").arg(i)); }
+    BrowserView* pageView(int i) const {
+        return control<BrowserView>(form.get(), QStringLiteral("WebBrowser1%1").arg(i));
+    }
+    BrowserView* strip(int i) const { return control<BrowserView>(form.get(), QStringLiteral("WebReklama%1").arg(i)); }
+    QTimer* timer() const { return control<QTimer>(form.get(), QStringLiteral("Timer1")); }
 };
 
 const QList<testapp::Section> kTwoSections = {{QStringLiteral("2"), QStringLiteral("Видео"), 3},
@@ -91,12 +99,12 @@ TEST_F(ViewerTest, StartsWithoutCatalogue) {
     EXPECT_TRUE(text().contains(QStringLiteral("Общее количество дисков: 0")));
     EXPECT_EQ(state.KolRazdelov, -1);
     EXPECT_EQ(state.RefID, QStringLiteral("&ref_id=2632"));
-    EXPECT_FALSE(form->MenuFound->isEnabled());
-    EXPECT_FALSE(form->MenuFoundShow->isEnabled());
-    EXPECT_FALSE(form->MenuClose->isEnabled());
-    EXPECT_EQ(form->MenuStyle->text(), QStringLiteral("Выбор стиля (Стандарт.stl)"));
-    EXPECT_FALSE(form->usrPanels[0]->picFon()->isVisible());
-    EXPECT_EQ(form->usrPanels[0]->Label1()->text(), QStringLiteral("Каталог"));
+    EXPECT_FALSE(action(form.get(), QStringLiteral("MenuFound"))->isEnabled());
+    EXPECT_FALSE(action(form.get(), QStringLiteral("MenuFoundShow"))->isEnabled());
+    EXPECT_FALSE(action(form.get(), QStringLiteral("MenuClose"))->isEnabled());
+    EXPECT_EQ(action(form.get(), QStringLiteral("MenuStyle"))->text(), QStringLiteral("Выбор стиля (Стандарт.stl)"));
+    EXPECT_FALSE(header(0)->picFon()->isVisible());
+    EXPECT_EQ(header(0)->Label1()->text(), QStringLiteral("Каталог"));
     EXPECT_TRUE(seams::shownMessages().isEmpty());
     EXPECT_EQ(state.ShownPage, PageRazdel);
 }
@@ -104,12 +112,12 @@ TEST_F(ViewerTest, StartsWithoutCatalogue) {
 TEST_F(ViewerTest, OpensSectionsOnlyOnlineAndPagesThroughGoods) {
     importCatalogue(kTwoSections);
     start();
-    EXPECT_TRUE(form->MenuFound->isEnabled());
+    EXPECT_TRUE(action(form.get(), QStringLiteral("MenuFound"))->isEnabled());
     EXPECT_TRUE(text().contains(QStringLiteral("1) Аудио (120)")));
     EXPECT_TRUE(text().contains(QStringLiteral("Общее количество дисков: 123")));
 
     // Offline the strip never loads its advertisement: sections stay closed.
-    ASSERT_TRUE(form->Timer1.isActive());
+    ASSERT_TRUE(timer()->isActive());
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.razd0")));
     waitFor([] { return !seams::shownMessages().isEmpty(); }, 20000);
     ASSERT_EQ(seams::shownMessages().size(), 1);
@@ -118,7 +126,7 @@ TEST_F(ViewerTest, OpensSectionsOnlyOnlineAndPagesThroughGoods) {
     EXPECT_EQ(seams::shownMessages()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(state.ShownPage, PageRazdel);
 
-    form->Timer1.stop();  // as after the strip's advertisement has loaded
+    timer()->stop();  // as after the strip's advertisement has loaded
     click(QStringLiteral("http://www.razd0"));
     ASSERT_EQ(state.ShownPage, PageTovary);
     EXPECT_EQ(state.TekRazdel, 0);
@@ -149,7 +157,7 @@ TEST_F(ViewerTest, GoodsLinkOpensTabWithPartnerReference) {
     textfile::writeFile(app + QStringLiteral("ID.txt"), "4711\r\n");
     importCatalogue(kTwoSections);
     start();
-    form->Timer1.stop();
+    timer()->stop();
     click(QStringLiteral("http://www.razd1"));  // Видео
     ASSERT_EQ(state.ShownPage, PageTovary);
 
@@ -157,28 +165,28 @@ TEST_F(ViewerTest, GoodsLinkOpensTabWithPartnerReference) {
     ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 1; }, 20000));
     const QString name = state.Tovary[2].NameTovar;
     const QString address = state.Tovary[2].URL + QStringLiteral("&ref_id=4711");
-    EXPECT_EQ(form->usrPanels[1]->toolTip(), name);
-    EXPECT_EQ(form->usrPanels[1]->Label1()->text(), name);
+    EXPECT_EQ(header(1)->toolTip(), name);
+    EXPECT_EQ(header(1)->Label1()->text(), name);
     EXPECT_EQ(state.CurPanel, 1);
     EXPECT_EQ(state.KolOtkrytyh, 1);
-    EXPECT_TRUE(form->MenuClose->isEnabled());
-    EXPECT_TRUE(form->WebBrowser1[1]->isVisible());
+    EXPECT_TRUE(action(form.get(), QStringLiteral("MenuClose"))->isEnabled());
+    EXPECT_TRUE(pageView(1)->isVisible());
     EXPECT_FALSE(view().isVisible());
-    EXPECT_TRUE(waitFor([&] { return bodyText(*form->WebBrowser1[1]) == QStringLiteral("Переадресация на ") + address; },
+    EXPECT_TRUE(waitFor([&] { return bodyText(*pageView(1)) == QStringLiteral("Переадресация на ") + address; },
                         5000));
-    EXPECT_EQ(form->usrPanels[1]->background(), QColor(224, 224, 224));
-    EXPECT_EQ(form->usrPanels[0]->background(), QColor(192, 192, 192));
+    EXPECT_EQ(header(1)->background(), QColor(224, 224, 224));
+    EXPECT_EQ(header(0)->background(), QColor(192, 192, 192));
 
     // Back to the catalogue by its header; the same goods again only activates its tab.
-    QTest::mouseClick(form->usrPanels[0], Qt::LeftButton, {}, QPoint(60, 10));
+    QTest::mouseClick(header(0), Qt::LeftButton, {}, QPoint(60, 10));
     EXPECT_EQ(state.CurPanel, 0);
-    EXPECT_FALSE(form->MenuClose->isEnabled());
+    EXPECT_FALSE(action(form.get(), QStringLiteral("MenuClose"))->isEnabled());
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.tova2")));
     ASSERT_TRUE(waitFor([&] { return state.CurPanel == 1; }, 20000));
     EXPECT_EQ(state.KolPanelej, 1);
 
     // Pressing on the glyph and releasing off it closes nothing.
-    QLabel* glyph = form->usrPanels[1]->picClose();
+    QLabel* glyph = header(1)->picClose();
     QTest::mousePress(glyph, Qt::LeftButton, {}, QPoint(7, 7));
     QTest::mouseRelease(glyph, Qt::LeftButton, {}, QPoint(20, 7));
     EXPECT_EQ(state.Paneli[1], 0);
@@ -194,7 +202,7 @@ TEST_F(ViewerTest, GoodsLinkOpensTabWithPartnerReference) {
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.tova3")));
     ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 2; }, 20000));
     EXPECT_EQ(state.CurPanel, 2);
-    QTest::keyClick(input(*form->WebBrowser1[2]), Qt::Key_F4, Qt::ControlModifier);
+    QTest::keyClick(input(*pageView(2)), Qt::Key_F4, Qt::ControlModifier);
     EXPECT_EQ(state.Paneli[2], 1);
     EXPECT_EQ(state.CurPanel, 0);
     QTest::keyClick(input(view()), Qt::Key_F4, Qt::ControlModifier);
@@ -208,14 +216,14 @@ TEST_F(ViewerTest, HelpAndFoundListShortcuts) {
     // F1 twice: one help tab, activated again the second time.
     QTest::keyClick(input(view()), Qt::Key_F1);
     ASSERT_EQ(state.KolPanelej, 1);
-    EXPECT_EQ(form->usrPanels[1]->toolTip(), QStringLiteral("Справка"));
-    EXPECT_TRUE(waitFor([&] { return bodyText(*form->WebBrowser1[1]).contains(QStringLiteral("F1")); }, 20000));
-    QTest::mouseClick(form->usrPanels[0]->Label1(), Qt::LeftButton);
+    EXPECT_EQ(header(1)->toolTip(), QStringLiteral("Справка"));
+    EXPECT_TRUE(waitFor([&] { return bodyText(*pageView(1)).contains(QStringLiteral("F1")); }, 20000));
+    QTest::mouseClick(header(0)->Label1(), Qt::LeftButton);
     EXPECT_EQ(state.CurPanel, 0);
     QTest::keyClick(input(view()), Qt::Key_F1);
     EXPECT_EQ(state.KolPanelej, 1);
     EXPECT_EQ(state.CurPanel, 1);
-    QTest::mouseClick(form->usrPanels[0], Qt::LeftButton, {}, QPoint(60, 10));
+    QTest::mouseClick(header(0), Qt::LeftButton, {}, QPoint(60, 10));
 
     // F4 shows the found list once a result exists, and nothing while it is shown.
     QTest::keyClick(input(view()), Qt::Key_F4);
@@ -232,7 +240,7 @@ TEST_F(ViewerTest, HelpAndFoundListShortcuts) {
 
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.tovf0")));
     ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 2; }, 20000));
-    EXPECT_EQ(form->usrPanels[2]->toolTip(), QStringLiteral("Найденный"));
+    EXPECT_EQ(header(2)->toolTip(), QStringLiteral("Найденный"));
 }
 
 TEST_F(ViewerTest, CataloguePageRefusesKeysMenuAndSelection) {
@@ -264,7 +272,7 @@ TEST_F(ViewerTest, CataloguePageRefusesKeysMenuAndSelection) {
 TEST_F(ViewerTest, ForeignLinkOpensOutside) {
     importCatalogue(kTwoSections, QStringLiteral("Смотрите <a href='http://example.org/x'>сайт</a>"));
     start();
-    form->Timer1.stop();
+    timer()->stop();
     click(QStringLiteral("http://www.razd1"));
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://example.org/x")));
     ASSERT_TRUE(waitFor([] { return !seams::openedUrls().isEmpty(); }, 20000));
@@ -276,7 +284,7 @@ TEST_F(ViewerTest, ForeignLinkOpensOutside) {
 TEST_F(ViewerTest, HandMadeLinksAreRefused) {
     importCatalogue(kTwoSections);
     start();
-    form->Timer1.stop();
+    timer()->stop();
     const QString before = text();
     for (const char* link : {"http://www.razd2/", "http://www.razd-1/", "http://www.tova1/", "http://www.strn1/",
                              "http://www.tovf0/", "http://www.strf1/", "http://www.foun/", "http://www.site/",
@@ -295,7 +303,7 @@ TEST_F(ViewerTest, HandMadeLinksAreRefused) {
     }
     form->VyborOtveta(QStringLiteral("http://www.site/"));
     EXPECT_EQ(state.KolPanelej, 1);
-    EXPECT_EQ(form->usrPanels[1]->toolTip(), QStringLiteral("Видео"));
+    EXPECT_EQ(header(1)->toolTip(), QStringLiteral("Видео"));
     EXPECT_TRUE(seams::shownMessages().isEmpty());
     EXPECT_TRUE(seams::openedUrls().isEmpty());
     Q_UNUSED(before);
@@ -317,7 +325,7 @@ TEST_F(ViewerTest, StyleChangeAndSettingsAtExit) {
     EXPECT_EQ(state.StyleFile, QStringLiteral("Стандарт.stl"));
 
     form->OpenStyle(QStringLiteral("Мой стиль.stl"));
-    EXPECT_EQ(form->MenuStyle->text(), QStringLiteral("Выбор стиля (Мой стиль.stl)"));
+    EXPECT_EQ(action(form.get(), QStringLiteral("MenuStyle"))->text(), QStringLiteral("Выбор стиля (Мой стиль.stl)"));
     EXPECT_EQ(state.StyleLink, QStringLiteral("color:#00AA00"));
     // The section list on screen is rebuilt in the new style at once.
     EXPECT_EQ(evalJs(view(), QStringLiteral("getComputedStyle(document.querySelector('a.link')).color")).toString(),
@@ -337,41 +345,41 @@ TEST_F(ViewerTest, StyleChangeAndSettingsAtExit) {
 
 TEST_F(ViewerTest, HeaderRowAndBandsFollowThePixelRules) {
     start();
-    const int menu = form->client()->y();
+    const int menu = control(form.get(), QStringLiteral("client"))->y();
     form->resize(600, menu + 400);
-    ASSERT_TRUE(waitFor([&] { return form->client()->width() == 600 && form->client()->height() == 400; }, 3000));
-    EXPECT_EQ(form->usrPanels[0]->geometry(), QRect(0, 0, 598, 25));
-    EXPECT_EQ(form->WebReklama[0]->geometry(), QRect(0, 27, 600, 71));
-    EXPECT_EQ(form->WebBrowser1[0]->geometry(), QRect(0, 100, 600, 300));
+    ASSERT_TRUE(waitFor([&] { return control(form.get(), QStringLiteral("client"))->width() == 600 && control(form.get(), QStringLiteral("client"))->height() == 400; }, 3000));
+    EXPECT_EQ(header(0)->geometry(), QRect(0, 0, 598, 25));
+    EXPECT_EQ(strip(0)->geometry(), QRect(0, 27, 600, 71));
+    EXPECT_EQ(pageView(0)->geometry(), QRect(0, 100, 600, 300));
 
     for (int i = 1; i <= 2; ++i) form->NewPanel(QStringLiteral("Файл %1").arg(i), app + QStringLiteral("Справка.htm"));
-    for (int i = 0; i <= 2; ++i) EXPECT_EQ(form->usrPanels[i]->geometry(), QRect(200 * i, 0, 198, 25)) << i;
-    EXPECT_EQ(form->WebBrowser1[2]->geometry(), QRect(0, 100, 600, 300));
+    for (int i = 0; i <= 2; ++i) EXPECT_EQ(header(i)->geometry(), QRect(200 * i, 0, 198, 25)) << i;
+    EXPECT_EQ(pageView(2)->geometry(), QRect(0, 100, 600, 300));
 
     for (int i = 3; i <= 6; ++i) form->NewPanel(QStringLiteral("Файл %1").arg(i), app + QStringLiteral("Справка.htm"));
-    for (int i = 0; i <= 6; ++i) EXPECT_EQ(form->usrPanels[i]->geometry(), QRect(85 * i, 0, 83, 25)) << i;
+    for (int i = 0; i <= 6; ++i) EXPECT_EQ(header(i)->geometry(), QRect(85 * i, 0, 83, 25)) << i;
 
     // Closing tab 2 packs the headers to its right leftwards.
     form->UnloadPanel(2);
-    EXPECT_EQ(form->usrPanels[3]->geometry(), QRect(100 * 2, 0, 98, 25));
+    EXPECT_EQ(header(3)->geometry(), QRect(100 * 2, 0, 98, 25));
     form->NewPanel(QStringLiteral("Новая"), app + QStringLiteral("Справка.htm"));
     EXPECT_EQ(state.KolPanelej, 7);
 
     // Activating the tab already active changes nothing, not even the menu item.
-    form->MenuClose->setEnabled(false);
+    action(form.get(), QStringLiteral("MenuClose"))->setEnabled(false);
     form->ActivePanel(state.CurPanel);
-    EXPECT_FALSE(form->MenuClose->isEnabled());
+    EXPECT_FALSE(action(form.get(), QStringLiteral("MenuClose"))->isEnabled());
 
     // Minimising lays nothing out; restoring lays everything out again.
-    const QRect header0 = form->usrPanels[0]->geometry();
+    const QRect header0 = header(0)->geometry();
     form->showMinimized();
     ASSERT_TRUE(waitFor([&] { return form->isMinimized(); }, 3000));
-    form->usrPanels[0]->setGeometry(1, 1, 10, 10);
+    header(0)->setGeometry(1, 1, 10, 10);
     settle(200);
-    EXPECT_EQ(form->usrPanels[0]->geometry(), QRect(1, 1, 10, 10));
+    EXPECT_EQ(header(0)->geometry(), QRect(1, 1, 10, 10));
     form->showNormal();
     ASSERT_TRUE(waitFor([&] { return !form->isMinimized(); }, 3000));
-    EXPECT_EQ(form->usrPanels[0]->geometry(), header0);
+    EXPECT_EQ(header(0)->geometry(), header0);
 }
 
 TEST_F(ViewerTest, StripOnlineCheckAgainstLoopbackServer) {
@@ -381,17 +389,17 @@ TEST_F(ViewerTest, StripOnlineCheckAgainstLoopbackServer) {
         "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="));
     importCatalogue(kTwoSections);
     start();
-    ASSERT_TRUE(form->Timer1.isActive());
+    ASSERT_TRUE(timer()->isActive());
 
     // A strip that cannot load its page keeps sections closed.
-    form->ReklamaURL = QStringLiteral("http://127.0.0.1:%1/ad.html").arg(LoopbackServer::closedPort());
+    form->SetReklamaURL(QStringLiteral("http://127.0.0.1:%1/ad.html").arg(LoopbackServer::closedPort()));
     form->ShowRazdel();
     settle(1500);
-    EXPECT_TRUE(form->Timer1.isActive());
+    EXPECT_TRUE(timer()->isActive());
 
-    form->ReklamaURL = server.url(QStringLiteral("/ad.html"));
+    form->SetReklamaURL(server.url(QStringLiteral("/ad.html")));
     form->ShowRazdel();
-    ASSERT_TRUE(waitFor([&] { return !form->Timer1.isActive(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !timer()->isActive(); }, 10000));
     EXPECT_TRUE(server.requested().contains(QStringLiteral("/google/ad.png")));
     click(QStringLiteral("http://www.razd0"));
     EXPECT_EQ(state.ShownPage, PageTovary);
@@ -402,22 +410,22 @@ TEST_F(ViewerTest, TimerTicksAndStripStatusTexts) {
     server.add("/last.html", "text/html", "<html><body>last</body></html>");
     server.add("/direct.html", "text/html", "<html><body>direct</body></html>");
     start();
-    ASSERT_TRUE(form->Timer1.isActive());
-    EXPECT_EQ(form->Timer1.interval(), 10000);
+    ASSERT_TRUE(timer()->isActive());
+    EXPECT_EQ(timer()->interval(), 10000);
 
     // A tick with no status text sends strip 0 nowhere; with one, to that address.
-    form->Timer1.setInterval(100);
-    form->LastStatusText.clear();
+    timer()->setInterval(100);
+    emit pageView(0)->StatusTextChange(QString());
     settle(400);
     EXPECT_TRUE(server.requested().isEmpty());
-    form->LastStatusText = server.url(QStringLiteral("/last.html"));
+    emit pageView(0)->StatusTextChange(server.url(QStringLiteral("/last.html")));
     ASSERT_TRUE(waitFor([&] { return server.requested().contains(QStringLiteral("/last.html")); }, 20000));
 
     // An address written in capitals is loaded at once, without the redirect page.
     form->NewPanel(QStringLiteral("Заглавные"), server.url(QStringLiteral("/direct.html")).replace("http", "HTTP"));
     ASSERT_EQ(state.KolPanelej, 1);
     EXPECT_TRUE(waitFor([&] { return server.requested().contains(QStringLiteral("/direct.html")); }, 1500));
-    EXPECT_FALSE(bodyText(*form->WebBrowser1[1]).contains(QStringLiteral("Переадресация")));
+    EXPECT_FALSE(bodyText(*pageView(1)).contains(QStringLiteral("Переадресация")));
 
     // Only strip 0, and only the exact lower-case word, stops the timer.
     struct Case {
@@ -431,8 +439,8 @@ TEST_F(ViewerTest, TimerTicksAndStripStatusTexts) {
         {0, "http://pagead2.googlesyndication.com/x.js", true},
     };
     for (const auto& c : cases) {
-        emit form->WebReklama[c.strip]->StatusTextChange(QString::fromLatin1(c.text));
-        EXPECT_EQ(form->Timer1.isActive(), !c.stops) << c.text;
+        emit strip(c.strip)->StatusTextChange(QString::fromLatin1(c.text));
+        EXPECT_EQ(timer()->isActive(), !c.stops) << c.text;
     }
 }
 
@@ -473,7 +481,7 @@ TEST_F(ViewerTest, HostilePriceListReachesNothingOutsideAndGoodsAddressesKeepThe
         AnalizBD(s, ui, dir.path() + QStringLiteral("/price.xml"));
     }
     start();
-    form->Timer1.stop();
+    timer()->stop();
     click(QStringLiteral("http://www.razd1"));  // Видео, whose first goods carry the markup
     ASSERT_EQ(state.ShownPage, PageTovary);
     settle(2500);
@@ -485,8 +493,8 @@ TEST_F(ViewerTest, HostilePriceListReachesNothingOutsideAndGoodsAddressesKeepThe
     // The goods' tab reaches the shop with "&" where the price list wrote "&amp;".
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.tova1")));
     ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 1; }, 20000));
-    EXPECT_TRUE(waitFor([&] { return bodyText(*form->WebBrowser1[1]).contains(QStringLiteral("from=yml")); }, 5000));
-    EXPECT_FALSE(bodyText(*form->WebBrowser1[1]).contains(QStringLiteral("&amp;")));
+    EXPECT_TRUE(waitFor([&] { return bodyText(*pageView(1)).contains(QStringLiteral("from=yml")); }, 5000));
+    EXPECT_FALSE(bodyText(*pageView(1)).contains(QStringLiteral("&amp;")));
     ASSERT_TRUE(waitFor([&] { return !server.requested().isEmpty(); }, 20000));
     EXPECT_EQ(server.requested(), QStringList{QStringLiteral("/goods.php?id=7&from=yml&ref_id=2632")});
 }
@@ -547,7 +555,7 @@ TEST_F(ViewerTest, NoLinkTakesTheFocusByItself) {
     form->Partner();
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.regi")));
     ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 1; }, 20000));
-    QTest::keyClick(input(*form->WebBrowser1[1]), Qt::Key_F4, Qt::ControlModifier);
+    QTest::keyClick(input(*pageView(1)), Qt::Key_F4, Qt::ControlModifier);
     ASSERT_EQ(state.CurPanel, 0);
     form->ShowRazdel();
     settle(500);

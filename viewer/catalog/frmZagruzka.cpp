@@ -3,7 +3,7 @@
 #include "AnalizBD.h"
 #include "ProductInfo.h"
 #include "Seams.h"
-#include "frmForma.h"
+#include "ViewerUi.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -27,10 +27,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
 }
 }  // namespace
 
-frmZagruzka::frmZagruzka(ViewerState& state, frmForma& form)
-    : KatalogDialog(&form, QStringLiteral("Обновить каталог"), QSize(431, 252), 12, false),
-      state_(state),
-      form_(form) {
+frmZagruzka::frmZagruzka(ViewerState& state, ViewerUi& ui, QWidget* parent)
+    : KatalogDialog(parent, QStringLiteral("Обновить каталог"), QSize(431, 252), 12, false), state_(state), ui_(ui) {
     setObjectName(QStringLiteral("frmZagruzka"));
 
     Label2 = label(this, "Label2", QStringLiteral("Шаг 1"), QRect(8, 0, 54, 24), 13.5);
@@ -59,7 +57,7 @@ frmZagruzka::frmZagruzka(ViewerState& state, frmForma& form)
 }
 
 void frmZagruzka::kLoad_Click() {
-    if (!txtUrl->text().isEmpty()) form_.OpURL(txtUrl->text());
+    if (!txtUrl->text().isEmpty()) Q_EMIT OpURLRequested(txtUrl->text());
 }
 
 QString frmZagruzka::WithExtension(const QString& path) {
@@ -74,13 +72,13 @@ QString frmZagruzka::WithExtension(const QString& path) {
 }
 
 void frmZagruzka::kOpen_Click() {
-    const auto chosen = seams::getOpenFileName(&form_, QString(), state_.AppPath,
+    const auto chosen = seams::getOpenFileName(parentWidget(), QString(), state_.AppPath,
                                                {QStringLiteral("База данных (*.xml)"), QStringLiteral("All Files (*.*)")},
                                                /*mustExist=*/false);  // a typed "yml" becomes yml.xml below
     if (chosen && !chosen->isEmpty()) {
         hide();
         DoEvents();
-        AnalizBD(state_, form_, WithExtension(*chosen));
+        AnalizBD(state_, ui_, WithExtension(*chosen));
     }
     // Cancelling the file dialog closes this one as well.
     accept();

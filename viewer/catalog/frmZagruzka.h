@@ -8,12 +8,13 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class frmForma;
+class ViewerUi;
 
 class frmZagruzka : public dialogs::KatalogDialog {
     Q_OBJECT
 public:
-    frmZagruzka(ViewerState& state, frmForma& form);
+    // The import reports through `ui`; the dialog is modal over `parent`.
+    frmZagruzka(ViewerState& state, ViewerUi& ui, QWidget* parent);
 
     // The path the import opens: a last part without a dot among the path's
     // characters from the fourth on gets ".xml" appended.
@@ -27,10 +28,14 @@ public:
     QLabel* Label3 = nullptr;
     QPushButton* kOpen = nullptr;
 
+Q_SIGNALS:
+    // Step 1: the price list's address, to be opened outside the program.
+    void OpURLRequested(const QString& address);
+
 private:
     void kLoad_Click();
     void kOpen_Click();
 
     ViewerState& state_;
-    frmForma& form_;
+    ViewerUi& ui_;
 };

@@ -1,7 +1,5 @@
 #include "frmOprog.h"
 
-#include "frmForma.h"
-
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,8 +31,8 @@ QWidget* line(QWidget* parent, const char* name, int y, const QColor& colour) {
 }
 }  // namespace
 
-frmOprog::frmOprog(frmForma& form)
-    : KatalogDialog(&form, QStringLiteral("О программе"), QSize(356, 209), 12, true), form_(form) {
+frmOprog::frmOprog(QWidget* parent)
+    : KatalogDialog(parent, QStringLiteral("О программе"), QSize(356, 209), 12, true) {
     setObjectName(QStringLiteral("frmOprog"));
 
     label(this, QStringLiteral("Автор: ") + Author, 104, 8);
@@ -96,6 +94,6 @@ bool frmOprog::eventFilter(QObject* watched, QEvent* event) {
 void frmOprog::Label1_Click() {
     hide();
     DoEvents();
-    form_.NewPanel(Label1->text(), Label1->property("tag").toString());
+    Q_EMIT NewPanelRequested(Label1->text(), Label1->property("tag").toString());
     accept();
 }

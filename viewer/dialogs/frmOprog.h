@@ -7,12 +7,11 @@
 class QLabel;
 class QPushButton;
 class QWidget;
-class frmForma;
 
 class frmOprog : public dialogs::KatalogDialog {
     Q_OBJECT
 public:
-    explicit frmOprog(frmForma& form);
+    explicit frmOprog(QWidget* parent);
 
     static const QString Author;
     static const QString EMail;
@@ -25,12 +24,14 @@ public:
     QWidget* Line2 = nullptr;
     QPushButton* OK = nullptr;
 
+Q_SIGNALS:
+    // The site link was clicked: a tab with this title at this address.
+    void NewPanelRequested(const QString& title, const QString& address);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Load();
     void Label1_Click();
-
-    frmForma& form_;
 };

@@ -1,7 +1,7 @@
 #include "frmFound.h"
 
 #include "CodeText.h"
-#include "frmForma.h"
+#include "ViewerUi.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -9,8 +9,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-frmFound::frmFound(ViewerState& state, frmForma& form)
-    : KatalogDialog(&form, QStringLiteral("Поиск"), QSize(553, 429), 12, true), state_(state), form_(form) {
+frmFound::frmFound(ViewerState& state, ViewerUi& ui, QWidget* parent)
+    : KatalogDialog(parent, QStringLiteral("Поиск"), QSize(553, 429), 12, true), state_(state), ui_(ui) {
     setObjectName(QStringLiteral("frmFound"));
 
     Label2 = new QLabel(QStringLiteral("Что искать:"), this);
@@ -104,6 +104,6 @@ void frmFound::kFound_Click() {
     state_.TekstPoiska = Text1->text();
     hide();
     DoEvents();
-    CodeText(state_, form_);
+    CodeText(state_, ui_);
     accept();
 }

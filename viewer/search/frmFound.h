@@ -13,12 +13,13 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class frmForma;
+class ViewerUi;
 
 class frmFound : public dialogs::KatalogDialog {
     Q_OBJECT
 public:
-    frmFound(ViewerState& state, frmForma& form);
+    // The search reports through `ui`; the dialog is modal over `parent`.
+    frmFound(ViewerState& state, ViewerUi& ui, QWidget* parent);
 
     QLabel* Label2 = nullptr;    // "Что искать:"
     QLineEdit* Text1 = nullptr;
@@ -35,7 +36,7 @@ private:
     void kFound_Click();
 
     ViewerState& state_;
-    frmForma& form_;
+    ViewerUi& ui_;
     QVector<bool> marks_;  // the rows' marks as last seen, to tell which row a click changed
     bool filling_ = false;
 };

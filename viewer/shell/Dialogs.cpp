@@ -9,14 +9,15 @@
 #include "frmZagruzka.h"
 
 void frmForma::ShowZagruzka() {
-    frmZagruzka dialog(state_, *this);
+    frmZagruzka dialog(state_, *this, this);
+    connect(&dialog, &frmZagruzka::OpURLRequested, this, &frmForma::OpURL);
     dialog.exec();
     // An import may have brought the first goods (or taken the last ones).
     MenuFound->setEnabled(state_.KolDiskov > 0);
 }
 
 void frmForma::ShowFoundDialog() {
-    frmFound dialog(state_, *this);
+    frmFound dialog(state_, *this, this);
     dialog.exec();
 }
 
@@ -28,7 +29,8 @@ void frmForma::ShowLogin() {
 void frmForma::ShowStyleChooser() {
     // Whatever goes wrong while the chooser opens, the main window carries on.
     try {
-        frmStyle dialog(state_, *this);
+        frmStyle dialog(state_, this);
+        connect(&dialog, &frmStyle::OpenStyleRequested, this, &frmForma::OpenStyle);
         if (!dialog.Form_Load()) return;
         dialog.exec();
     } catch (...) {
@@ -36,6 +38,7 @@ void frmForma::ShowStyleChooser() {
 }
 
 void frmForma::ShowAbout() {
-    frmOprog dialog(*this);
+    frmOprog dialog(this);
+    connect(&dialog, &frmOprog::NewPanelRequested, this, &frmForma::NewPanel);
     dialog.exec();
 }

@@ -2,9 +2,11 @@
 
 #include "BrowserView.h"
 #include "StartupFiles.h"
+#include "TabSet.h"
 #include "frmForma.h"
 #include "usrPanel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 
@@ -24,12 +26,12 @@ std::unique_ptr<frmForma> Main(ViewerState& state, const QString& appPath) {
     form->OpenStyle(styleName);
     state.KolNajdeno = -1;
     QApplication::processEvents();
-    form->usrPanels[0]->NoClose();
+    form->tabs_->header(0)->NoClose();
     form->show();
     QApplication::processEvents();
-    form->MainBrowser.Attach(form->WebBrowser1[0]);
+    form->MainBrowser.Attach(form->tabs_->view(0));
     form->MenuFound->setEnabled(state.KolDiskov > 0);
-    form->WebReklama[0]->Navigate(QStringLiteral("<html><body></body></html>"));
+    form->tabs_->strip(0)->Navigate(QStringLiteral("<html><body></body></html>"));
     form->ShowRazdel();
     return form;
 }

@@ -2,12 +2,15 @@
 
 #include "BrowserView.h"
 #include "Seams.h"
+#include "TabSet.h"
 #include "usrPanel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QTimer>
 
 // The strips' start page: the search provider's custom-search page.
 const QString frmForma::StartAddress = QStringLiteral(
@@ -18,7 +21,7 @@ const QString frmForma::StartAddress = QStringLiteral(
 const QString frmForma::DefaultReklamaURL = QStringLiteral("https://www.google.com/search?q=CD+DVD&hl=ru");
 
 frmForma::frmForma(ViewerState& state, QWidget* parent)
-    : QMainWindow(parent), MainBrowser(state), ReklamaURL(DefaultReklamaURL), state_(state) {
+    : QMainWindow(parent), state_(state), MainBrowser(state) {
     setObjectName(QStringLiteral("frmForma"));
     setWindowTitle(QStringLiteral("Diskaria"));
     resize(800, 600);
@@ -30,18 +33,21 @@ frmForma::frmForma(ViewerState& state, QWidget* parent)
 
     buildMenus();
 
-    // Tab 0, the catalogue tab, is part of the window's design.
-    usrPanels.append(createHeader(0));
-    WebReklama.append(createView(0, true));
-    WebBrowser1.append(createView(0, false));
-    WebReklama[0]->show();
+    tabs_ = new TabSet(state_, client_);
+    tabs_->ReklamaURL = DefaultReklamaURL;
+    connect(tabs_, &TabSet::ViewStatusTextChange, this, &frmForma::WebBrowser1_StatusTextChange);
+    connect(tabs_, &TabSet::ViewBeforeNavigate, this, &frmForma::WebBrowser1_BeforeNavigate2);
+    connect(tabs_, &TabSet::StripStatusTextChange, this, &frmForma::WebReklama_StatusTextChange);
+    connect(tabs_, &TabSet::ActivePanelChanged, this, [this](int index) { MenuClose->setEnabled(index > 0); });
+    tabs_->CreateCatalogueTab();
 
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setInterval(10000);
-    connect(&Timer1, &QTimer::timeout, this, &frmForma::Timer1_Timer);
-    Timer1.start();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(10000);
+    connect(Timer1, &QTimer::timeout, this, &frmForma::Timer1_Timer);
+    Timer1->start();
 
-    WebReklama[0]->Navigate(StartAddress);
+    tabs_->strip(0)->Navigate(StartAddress);
 }
 
 frmForma::~frmForma() = default;
@@ -67,7 +73,7 @@ void frmForma::buildMenus() {
     MenuClose = action(menu, "MenuClose", QStringLiteral("Закрыть страницу"),
                        QKeySequence(Qt::CTRL | Qt::Key_F4), nullptr);
     connect(MenuClose, &QAction::triggered, this, [this] {
-        if (state_.CurPanel >= 1) UnloadPanel(state_.CurPanel);
+        if (state_.CurPanel >= 1) tabs_->UnloadPanel(state_.CurPanel);
     });
     MenuClose->setEnabled(false);
     MenuStyle = action(menu, "MenuStyle", QStringLiteral("Выбор стиля"), QKeySequence(Qt::Key_F7),
@@ -99,36 +105,15 @@ void frmForma::buildMenus() {
     for (QAction* a : findChildren<QAction*>()) addAction(a);
 }
 
-usrPanel* frmForma::createHeader(int index) {
-    auto* header = new usrPanel(client_);
-    header->setObjectName(QStringLiteral("usrPanel%1").arg(index));
-    header->MeIndex = index;
-    connect(header, &usrPanel::ActivateRequested, this, &frmForma::ActivePanel);
-    connect(header, &usrPanel::CloseRequested, this, &frmForma::UnloadPanel);
-    if (index > 0 && !usrPanels.isEmpty() && usrPanels[0]) header->setGeometry(usrPanels[0]->geometry());
-    return header;
-}
+void frmForma::ActivePanel(int index) { tabs_->ActivePanel(index); }
 
-BrowserView* frmForma::createView(int index, bool strip) {
-    auto* view = new BrowserView(client_);
-    view->setObjectName(QStringLiteral("%1%2").arg(strip ? QStringLiteral("WebReklama") : QStringLiteral("WebBrowser1")).arg(index));
-    view->hide();
-    // A new element takes over the position and size of element 0.
-    const auto& zero = strip ? WebReklama : WebBrowser1;
-    if (index > 0 && !zero.isEmpty() && zero[0]) view->setGeometry(zero[0]->geometry());
-    if (strip) {
-        view->SetReportLoads(true);
-        view->SetSilent(true);
-        connect(view, &BrowserView::StatusTextChange, this,
-                [this, index](const QString& text) { WebReklama_StatusTextChange(index, text); });
-    } else {
-        connect(view, &BrowserView::StatusTextChange, this,
-                [this, index](const QString& text) { WebBrowser1_StatusTextChange(index, text); });
-        connect(view, &BrowserView::BeforeNavigate, this,
-                [this, index](const QString& url, bool* cancel) { WebBrowser1_BeforeNavigate2(index, url, cancel); });
-    }
-    return view;
-}
+void frmForma::NewPanel(const QString& title, const QString& address) { tabs_->NewPanel(title, address); }
+
+void frmForma::UnloadPanel(int index) { tabs_->UnloadPanel(index); }
+
+QString frmForma::ReklamaURL() const { return tabs_->ReklamaURL; }
+
+void frmForma::SetReklamaURL(const QString& address) { tabs_->ReklamaURL = address; }
 
 void frmForma::WriteBrowser(const QString& html) { MainBrowser.WriteBrowser(html); }
 
@@ -144,7 +129,7 @@ void frmForma::EnableFoundShow(bool enabled) { MenuFoundShow->setEnabled(enabled
 bool frmForma::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize) {
         // Form_Resize: a minimised window keeps its layout.
-        if (!isMinimized()) ResizeForma();
+        if (!isMinimized()) tabs_->ResizeForma();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -155,7 +140,7 @@ void frmForma::changeEvent(QEvent* event) {
     // layout is applied again all the same, as after any other resize.
     if (event->type() == QEvent::WindowStateChange &&
         (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) && !isMinimized())
-        ResizeForma();
+        tabs_->ResizeForma();
 }
 
 void frmForma::closeEvent(QCloseEvent* event) {
@@ -165,9 +150,9 @@ void frmForma::closeEvent(QCloseEvent* event) {
 }
 
 void frmForma::WebReklama_StatusTextChange(int index, const QString& text) {
-    if (index == 0 && text.contains(QLatin1String("google"))) Timer1.stop();
+    if (index == 0 && text.contains(QLatin1String("google"))) Timer1->stop();
 }
 
 void frmForma::Timer1_Timer() {
-    if (!LastStatusText.isEmpty() && WebReklama.value(0)) WebReklama[0]->Navigate(LastStatusText);
+    if (!lastStatusText_.isEmpty() && tabs_->strip(0)) tabs_->strip(0)->Navigate(lastStatusText_);
 }

@@ -1,21 +1,21 @@
 #pragma once
 // The viewer's main window: the tab header row, and for each tab an
-// advertisement strip above a page view; two menus. It is also the window the
-// catalogue engine shows its pages and messages through.
+// advertisement strip above a page view (the tab set); two menus. It is also
+// the window the catalogue engine shows its pages and messages through.
+//
+// Its controls are its own: tests and other code reach them by objectName
+// ("MenuFound", "Timer1", "usrPanel1", "WebBrowser10", ...).
 
 #include "ViewerState.h"
 #include "ViewerUi.h"
 #include "clsBrowser.h"
 
-#include <QAction>
 #include <QMainWindow>
-#include <QPointer>
-#include <QTimer>
-#include <QVector>
 #include <memory>
 
-class BrowserView;
-class usrPanel;
+class QAction;
+class QTimer;
+class TabSet;
 
 class frmForma : public QMainWindow, public ViewerUi {
     Q_OBJECT
@@ -40,12 +40,12 @@ public:
     void ReShow();
     void VyborOtveta(const QString& text);
     void OpURL(const QString& address);
+    // The last status text of the catalogue view (a link address, or empty).
+    const QString& LastStatusText() const { return lastStatusText_; }
 
-    // --- Tabs and layout.
+    // --- Tabs.
     void NewPanel(const QString& title, const QString& address);
     void UnloadPanel(int index);
-    void ResizeForma();
-    void SizePanel();
 
     // --- Style and settings.
     void OpenStyle(const QString& name);
@@ -58,20 +58,34 @@ public:
     void ShowStyleChooser();
     void ShowAbout();
 
-    // Controls, by tab index; closed tabs hold null.
-    QVector<QPointer<usrPanel>> usrPanels;
-    QVector<QPointer<BrowserView>> WebReklama;
-    QVector<QPointer<BrowserView>> WebBrowser1;
-
-    clsBrowser MainBrowser;
-    QTimer Timer1;
-    QString LastStatusText;
-    qint32 ShirinaFormy = 0;
     // The advertisement page every strip is sent to.
-    QString ReklamaURL;
+    QString ReklamaURL() const;
+    void SetReklamaURL(const QString& address);
     // The start address of the catalogue tab's strip.
     static const QString StartAddress;
     static const QString DefaultReklamaURL;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Start-up builds the window and attaches the catalogue view.
+    friend std::unique_ptr<frmForma> Main(ViewerState& state, const QString& appPath);
+
+    void buildMenus();
+    void WebBrowser1_StatusTextChange(int index, const QString& text);
+    void WebBrowser1_BeforeNavigate2(int index, const QString& address, bool* cancel);
+    void WebReklama_StatusTextChange(int index, const QString& text);
+    void Timer1_Timer();
+
+    ViewerState& state_;
+    clsBrowser MainBrowser;
+    QWidget* client_ = nullptr;
+    TabSet* tabs_ = nullptr;
+    QTimer* Timer1 = nullptr;
+    QString lastStatusText_;
 
     QAction* Menu = nullptr;
     QAction* MenuNewZagruzka = nullptr;
@@ -84,23 +98,4 @@ public:
     QAction* Help = nullptr;
     QAction* HelpCallHelp = nullptr;
     QAction* HelpOprog = nullptr;
-
-    QWidget* client() const { return client_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    void buildMenus();
-    void WebBrowser1_StatusTextChange(int index, const QString& text);
-    void WebBrowser1_BeforeNavigate2(int index, const QString& address, bool* cancel);
-    void WebReklama_StatusTextChange(int index, const QString& text);
-    void Timer1_Timer();
-    BrowserView* createView(int index, bool strip);
-    usrPanel* createHeader(int index);
-
-    ViewerState& state_;
-    QWidget* client_ = nullptr;
 };

@@ -1,14 +1,13 @@
 #include "frmStyle.h"
 
 #include "Seams.h"
-#include "frmForma.h"
 
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 
-frmStyle::frmStyle(ViewerState& state, frmForma& form)
-    : KatalogDialog(&form, QStringLiteral("Выбор стиля"), QSize(249, 142), 12, false), state_(state), form_(form) {
+frmStyle::frmStyle(ViewerState& state, QWidget* parent)
+    : KatalogDialog(parent, QStringLiteral("Выбор стиля"), QSize(249, 142), 12, false), state_(state) {
     setObjectName(QStringLiteral("frmStyle"));
 
     File1 = new QListWidget(this);
@@ -58,7 +57,7 @@ bool frmStyle::Form_Load() {
     if (File1->count() == 1) File1->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
     if (File1->count() > 0) return true;
     // A missing style folder is as empty as one without style files.
-    seams::message(&form_, QStringLiteral("Diskaria"),
+    seams::message(parentWidget(), QStringLiteral("Diskaria"),
                    QStringLiteral("Папка ''Стиль'' пуста.\r\nОткройте файл ''Veltra.exe'' и сохраните свой стиль."),
                    QMessageBox::Critical);
     return false;
@@ -71,6 +70,6 @@ void frmStyle::kOpen_Click() {
     const QString name = current->text();
     hide();
     DoEvents();
-    form_.OpenStyle(name);
+    Q_EMIT OpenStyleRequested(name);
     accept();
 }

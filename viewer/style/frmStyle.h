@@ -7,12 +7,11 @@
 
 class QListWidget;
 class QPushButton;
-class frmForma;
 
 class frmStyle : public dialogs::KatalogDialog {
     Q_OBJECT
 public:
-    frmStyle(ViewerState& state, frmForma& form);
+    frmStyle(ViewerState& state, QWidget* parent);
 
     // Lists the style folder. False, after telling the user, when it holds no
     // style file (or does not exist): the window is then not to be shown.
@@ -25,10 +24,14 @@ public:
     QPushButton* kOpen = nullptr;
     QPushButton* NO = nullptr;
 
+Q_SIGNALS:
+    // The user chose a style file (its name in the folder "Стиль"); the
+    // window is hidden by then and closes once the receiver returns.
+    void OpenStyleRequested(const QString& name);
+
 private:
     void Refresh();
     void kOpen_Click();
 
     ViewerState& state_;
-    frmForma& form_;
 };

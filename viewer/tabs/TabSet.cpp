@@ -1,10 +1,7 @@
-// The tab set: tab 0 is the catalogue; every further tab shows one real
-// address. A tab is a header, an advertisement strip and a page view sharing
-// one index; indexes are never reused.
+#include "TabSet.h"
 
 #include "BrowserView.h"
 #include "PageBuilders.h"
-#include "frmForma.h"
 #include "usrPanel.h"
 
 #include <QApplication>
@@ -16,7 +13,52 @@ const QColor kInactive(192, 192, 192);
 constexpr qint32 kMaxTabIndex = 32767;
 }  // namespace
 
-void frmForma::NewPanel(const QString& title, const QString& address) {
+TabSet::TabSet(ViewerState& state, QWidget* client) : QObject(client), state_(state), client_(client) {}
+
+usrPanel* TabSet::header(int index) const { return usrPanels.value(index); }
+BrowserView* TabSet::strip(int index) const { return WebReklama.value(index); }
+BrowserView* TabSet::view(int index) const { return WebBrowser1.value(index); }
+
+void TabSet::CreateCatalogueTab() {
+    // Tab 0, the catalogue tab, is part of the window's design.
+    usrPanels.append(createHeader(0));
+    WebReklama.append(createView(0, true));
+    WebBrowser1.append(createView(0, false));
+    WebReklama[0]->show();
+}
+
+usrPanel* TabSet::createHeader(int index) {
+    auto* header = new usrPanel(client_);
+    header->setObjectName(QStringLiteral("usrPanel%1").arg(index));
+    header->MeIndex = index;
+    connect(header, &usrPanel::ActivateRequested, this, &TabSet::ActivePanel);
+    connect(header, &usrPanel::CloseRequested, this, &TabSet::UnloadPanel);
+    if (index > 0 && !usrPanels.isEmpty() && usrPanels[0]) header->setGeometry(usrPanels[0]->geometry());
+    return header;
+}
+
+BrowserView* TabSet::createView(int index, bool strip) {
+    auto* view = new BrowserView(client_);
+    view->setObjectName(QStringLiteral("%1%2").arg(strip ? QStringLiteral("WebReklama") : QStringLiteral("WebBrowser1")).arg(index));
+    view->hide();
+    // A new element takes over the position and size of element 0.
+    const auto& zero = strip ? WebReklama : WebBrowser1;
+    if (index > 0 && !zero.isEmpty() && zero[0]) view->setGeometry(zero[0]->geometry());
+    if (strip) {
+        view->SetReportLoads(true);
+        view->SetSilent(true);
+        connect(view, &BrowserView::StatusTextChange, this,
+                [this, index](const QString& text) { Q_EMIT StripStatusTextChange(index, text); });
+    } else {
+        connect(view, &BrowserView::StatusTextChange, this,
+                [this, index](const QString& text) { Q_EMIT ViewStatusTextChange(index, text); });
+        connect(view, &BrowserView::BeforeNavigate, this,
+                [this, index](const QString& url, bool* cancel) { Q_EMIT ViewBeforeNavigate(index, url, cancel); });
+    }
+    return view;
+}
+
+void TabSet::NewPanel(const QString& title, const QString& address) {
     for (qint32 i = 1; i <= state_.KolPanelej; ++i) {
         if (state_.Paneli[i] == 0 && usrPanels[i] && usrPanels[i]->toolTip() == title) {
             ActivePanel(i);
@@ -49,7 +91,7 @@ void frmForma::NewPanel(const QString& title, const QString& address) {
     SizePanel();
 }
 
-void frmForma::ActivePanel(int a) {
+void TabSet::ActivePanel(int a) {
     if (a == state_.CurPanel) return;
     const qint32 c = state_.CurPanel;
     if (usrPanels.value(c)) usrPanels[c]->NewFon(kInactive);
@@ -60,10 +102,10 @@ void frmForma::ActivePanel(int a) {
     if (WebBrowser1.value(a)) WebBrowser1[a]->show();
     if (WebReklama.value(a)) WebReklama[a]->show();
     QApplication::processEvents();
-    MenuClose->setEnabled(a > 0);
+    Q_EMIT ActivePanelChanged(a);
 }
 
-void frmForma::UnloadPanel(int k) {
+void TabSet::UnloadPanel(int k) {
     if (k <= 0 || k > state_.KolPanelej || state_.Paneli[k] != 0) return;
     ActivePanel(0);
     QApplication::processEvents();
@@ -83,20 +125,20 @@ void frmForma::UnloadPanel(int k) {
     SizePanel();
 }
 
-void frmForma::ResizeForma() {
-    ShirinaFormy = client_->width();
+void TabSet::ResizeForma() {
+    shirinaFormy_ = client_->width();
     const int height = client_->height();
     for (qint32 i = 0; i <= state_.KolPanelej; ++i) {
         if (state_.Paneli[i] != 0) continue;
-        if (WebReklama.value(i)) WebReklama[i]->setGeometry(0, 27, ShirinaFormy, 71);
+        if (WebReklama.value(i)) WebReklama[i]->setGeometry(0, 27, shirinaFormy_, 71);
         // A window lower than the header rows keeps an empty page view.
-        if (WebBrowser1.value(i)) WebBrowser1[i]->setGeometry(0, 100, ShirinaFormy, std::max(0, height - 100));
+        if (WebBrowser1.value(i)) WebBrowser1[i]->setGeometry(0, 100, shirinaFormy_, std::max(0, height - 100));
     }
     SizePanel();
 }
 
-void frmForma::SizePanel() {
-    const int w = ShirinaFormy / (state_.KolOtkrytyh + 1);
+void TabSet::SizePanel() {
+    const int w = shirinaFormy_ / (state_.KolOtkrytyh + 1);
     int left = 0;
     for (qint32 i = 0; i <= state_.KolPanelej; ++i) {
         if (state_.Paneli[i] != 0) continue;

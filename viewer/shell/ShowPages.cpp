@@ -2,6 +2,7 @@
 
 #include "BrowserView.h"
 #include "PageBuilders.h"
+#include "TabSet.h"
 #include "frmForma.h"
 
 void frmForma::ShowRazdel() {
@@ -9,7 +10,7 @@ void frmForma::ShowRazdel() {
     state_.TekRazdel = -1;
     MainBrowser.WriteBrowser(pages::RazdelPage(state_));
     // Every showing of the section list retries the advertisement page.
-    if (WebReklama.value(0)) WebReklama[0]->Navigate(ReklamaURL);
+    if (BrowserView* strip = tabs_->strip(0)) strip->Navigate(tabs_->ReklamaURL);
 }
 
 void frmForma::ShowTovary() {

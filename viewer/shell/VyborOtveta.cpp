@@ -11,8 +11,10 @@
 #include "Seams.h"
 #include "frmForma.h"
 
+#include <QTimer>
+
 void frmForma::WebBrowser1_StatusTextChange(int index, const QString& text) {
-    if (index == 0) LastStatusText = text;
+    if (index == 0) lastStatusText_ = text;
 }
 
 void frmForma::WebBrowser1_BeforeNavigate2(int index, const QString& address, bool* cancel) {
@@ -23,10 +25,10 @@ void frmForma::WebBrowser1_BeforeNavigate2(int index, const QString& address, bo
     // arrive late on a busy machine, or not again while the pointer rests on
     // the same link; it only serves when the navigation names no web address.
     QString text = BrowserView::canonicalAddress(address);
-    if (!text.startsWith(QLatin1String("http"))) text = LastStatusText;
+    if (!text.startsWith(QLatin1String("http"))) text = lastStatusText_;
     if (!text.startsWith(QLatin1String("http"))) return;
     *cancel = true;
-    LastStatusText.clear();
+    lastStatusText_.clear();
     VyborOtveta(text);
 }
 
@@ -41,7 +43,7 @@ void frmForma::VyborOtveta(const QString& text) {
                              state_.TekRazdel < state_.Razdely.size();
 
     if (c == QLatin1String("razd")) {
-        if (Timer1.isActive()) {
+        if (Timer1->isActive()) {
             Message(QStringLiteral("Подключитесь к интернету"), Icon::Critical);
             return;
         }

@@ -1,0 +1,30 @@
+#pragma once
+// Finding a window's controls and menu actions the way a user names them: by
+// objectName, never through the window's members.
+
+#include <QAction>
+#include <QObject>
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace guitest {
+
+// The child of `window` with that objectName (of type T), or null.
+template <class T = QWidget>
+T* control(const QObject* window, const QString& name) {
+    return window->findChild<T*>(name);
+}
+
+// The menu action with that objectName; a test fails when there is none.
+inline QAction* action(const QObject* window, const QString& name) {
+    QAction* a = control<QAction>(window, name);
+    EXPECT_NE(a, nullptr) << "no action " << name.toStdString();
+    return a;
+}
+
+// Triggers a menu action by objectName, as a click on its menu entry does.
+inline void triggerAction(const QObject* window, const QString& name) {
+    if (QAction* a = action(window, name)) a->trigger();
+}
+
+}  // namespace guitest
