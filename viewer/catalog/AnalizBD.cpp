@@ -1,6 +1,7 @@
 #include "AnalizBD.h"
 
 #include "CatalogIndex.h"
+#include "CatalogueCommit.h"
 #include "Cp1251.h"
 #include "PageSkeleton.h"
 #include "Scrambler.h"
@@ -20,7 +21,6 @@
 #include <deque>
 #include <mutex>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -162,9 +162,11 @@ Tag firstTag(QByteArrayView line) {
 
 // ---------------------------------------------------------------------------
 // Reading the price list line by line in large chunks. A line ends at CR LF or
-// a lone CR; a lone LF stays in the line. A price list declared as UTF-8 is
-// converted to windows-1251 as it is read; characters that code page lacks
-// become numeric character references.
+// a lone CR; a lone LF stays in the line. A price list declared as UTF-8 (or
+// starting with its byte order mark) that is UTF-8 throughout is converted to
+// windows-1251 as it is read; characters that code page lacks become numeric
+// character references. A file that only claims to be UTF-8 is read as
+// windows-1251, like a file that declares nothing.
 
 bool declaresUtf8(QByteArrayView head) {
     if (head.startsWith("\xEF\xBB\xBF")) return true;
@@ -192,6 +194,57 @@ bool declaresUtf8(QByteArrayView head) {
     return name == "utf-8" || name == "utf8";
 }
 
+// Checks UTF-8 piece by piece: shortest forms only, no surrogates, nothing
+// above U+10FFFF.
+class Utf8Check {
+public:
+    bool feed(QByteArrayView bytes) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        const qsizetype n = bytes.size();
+        qsizetype i = 0;
+        while (i < n) {
+            if (need_ == 0) {
+                while (i + 8 <= n) {  // plain ASCII, eight bytes at a time
+                    quint64 w;
+                    std::memcpy(&w, p + i, 8);
+                    if (w & 0x8080808080808080ull) break;
+                    i += 8;
+                }
+                if (i >= n) break;
+                const unsigned char c = p[i++];
+                if (c < 0x80) continue;
+                lo_ = 0x80;
+                hi_ = 0xBF;
+                if (c >= 0xC2 && c <= 0xDF) {
+                    need_ = 1;
+                } else if (c >= 0xE0 && c <= 0xEF) {
+                    need_ = 2;
+                    if (c == 0xE0) lo_ = 0xA0;
+                    if (c == 0xED) hi_ = 0x9F;
+                } else if (c >= 0xF0 && c <= 0xF4) {
+                    need_ = 3;
+                    if (c == 0xF0) lo_ = 0x90;
+                    if (c == 0xF4) hi_ = 0x8F;
+                } else {
+                    return false;
+                }
+            } else {
+                const unsigned char c = p[i++];
+                if (c < lo_ || c > hi_) return false;
+                lo_ = 0x80;
+                hi_ = 0xBF;
+                --need_;
+            }
+        }
+        return true;
+    }
+    bool complete() const { return need_ == 0; }
+
+private:
+    int need_ = 0;
+    unsigned char lo_ = 0x80, hi_ = 0xBF;
+};
+
 class LineReader {
 public:
     enum class Opened { Ok, NotFound, Failed };
@@ -202,14 +255,18 @@ public:
             const QFileInfo info(path);
             return info.dir().exists() && !info.exists() ? Opened::NotFound : Opened::Failed;
         }
+        // Tests play a read error (EIO) at a chosen byte of the file.
+        bool hooked = false;
+        failAt_ = qEnvironmentVariable("KATALOG_TEST_READ_FAIL_AT").toLongLong(&hooked);
+        if (!hooked) failAt_ = -1;
         buf_.resize(kChunk);
-        const qint64 got = file_.read(buf_.data(), kChunk);
+        const qint64 got = readRaw(buf_.data(), kChunk);
         if (got <= 0) {
             eof_ = true;
             return Opened::Ok;
         }
         end_ = got;
-        if (declaresUtf8(QByteArrayView(buf_.constData(), end_))) {
+        if (declaresUtf8(QByteArrayView(buf_.constData(), end_)) && wholeFileIsUtf8()) {
             utf8_.emplace(QStringConverter::Utf8);
             const QByteArray raw(buf_.constData(), end_);
             end_ = 0;
@@ -217,6 +274,12 @@ public:
         }
         return Opened::Ok;
     }
+
+    // Whether a read failed: what was read is then not the whole file.
+    bool failed() const { return error_; }
+    // Whether the file ends as a whole price list does, with its closing tag:
+    // a download cut short does not.
+    bool complete() const { return tail_.toLower().endsWith("</yml_catalog>"); }
 
     // The next line, valid until the next call; false at the end of the file.
     bool next(QByteArrayView& line) {
@@ -250,6 +313,70 @@ public:
 
 private:
     static constexpr qsizetype kChunk = qsizetype(4) << 20;
+    static constexpr qsizetype kTail = 64;
+
+    qint64 readRaw(char* dst, qint64 max) {
+        if (error_) return -1;
+        if (failAt_ >= 0) {
+            if (offset_ >= failAt_) {
+                error_ = true;
+                return -1;
+            }
+            max = std::min(max, failAt_ - offset_);
+        }
+        const qint64 got = file_.read(dst, max);
+        if (got < 0) {
+            error_ = true;
+            return -1;
+        }
+        offset_ += got;
+        noteTail(QByteArrayView(dst, got));
+        return got;
+    }
+
+    // Keeps the end of what was read, a run of blanks after it shrunk to one.
+    void noteTail(QByteArrayView chunk) {
+        auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+        qsizetype e = chunk.size();
+        while (e > 0 && blank(chunk[e - 1])) --e;
+        if (e > 0) {
+            if (blankAfterTail_) tail_.append(' ');
+            tail_.append(chunk.first(e).last(std::min(e, kTail)));
+            if (tail_.size() > kTail) tail_.remove(0, tail_.size() - kTail);
+            blankAfterTail_ = false;
+        }
+        if (e < chunk.size()) blankAfterTail_ = true;
+    }
+
+    // Reads the rest of the file once to see whether all of it is UTF-8, then
+    // goes back to where the first chunk ended.
+    bool wholeFileIsUtf8() {
+        Utf8Check check;
+        if (!check.feed(QByteArrayView(buf_.constData(), end_))) return false;
+        const qint64 resume = offset_;
+        const QByteArray tail = tail_;
+        const bool blank = blankAfterTail_;
+        raw_.resize(kChunk);
+        bool valid = true;
+        for (;;) {
+            const qint64 got = readRaw(raw_.data(), kChunk);
+            if (got < 0) return false;  // failed() tells; nothing more is read
+            if (got == 0) break;
+            if (!check.feed(QByteArrayView(raw_.constData(), got))) {
+                valid = false;
+                break;
+            }
+        }
+        valid = valid && check.complete();
+        if (!file_.seek(resume)) {
+            error_ = true;
+            return false;
+        }
+        offset_ = resume;
+        tail_ = tail;
+        blankAfterTail_ = blank;
+        return valid;
+    }
 
     void compact() {
         if (begin_ == 0) return;
@@ -276,7 +403,7 @@ private:
         compact();
         if (!utf8_) {
             ensureRoom(kChunk);
-            const qint64 got = file_.read(buf_.data() + end_, kChunk);
+            const qint64 got = readRaw(buf_.data() + end_, kChunk);
             if (got <= 0)
                 eof_ = true;
             else
@@ -284,7 +411,7 @@ private:
             return;
         }
         raw_.resize(kChunk);
-        const qint64 got = file_.read(raw_.data(), kChunk);
+        const qint64 got = readRaw(raw_.data(), kChunk);
         if (got <= 0) {
             eof_ = true;
             return;
@@ -298,6 +425,11 @@ private:
     qsizetype end_ = 0;
     qsizetype scan_ = 0;  // no CR in [begin_, scan_)
     bool eof_ = false;
+    bool error_ = false;
+    qint64 offset_ = 0;   // bytes read from the file
+    qint64 failAt_ = -1;  // the tests' read error
+    QByteArray tail_;
+    bool blankAfterTail_ = false;
     std::optional<QStringDecoder> utf8_;
     QByteArray raw_;
 };
@@ -523,7 +655,28 @@ const QString kNotFound = QStringLiteral("не найден.");
 const QString kCannotOpen = QStringLiteral("открыть не возможно.");
 const QString kCannotSave = QStringLiteral("сохранить не возможно.");
 const QString kNoGoods = QStringLiteral("Информация о дисках не найдена, обратитесь к автору программу.");
-const QString kTempSuffix = QStringLiteral(".tmp");
+const QString kReadError = QStringLiteral("прочитать не возможно.");
+const QString kIncomplete = QStringLiteral("загружен не полностью: в нём нет окончания прайс-листа.");
+const QString kBusy = QStringLiteral(
+    "Каталог сейчас обновляет другая копия программы. Дождитесь окончания и повторите обновление.");
+constexpr int kListedFiles = 10;
+
+// "... и ещё 12 файлов."
+QString moreFiles(qsizetype n) {
+    const qsizetype mod100 = n % 100, mod10 = n % 10;
+    const char* word = (mod100 >= 11 && mod100 <= 14) ? "файлов" : mod10 == 1 ? "файл" : (mod10 >= 2 && mod10 <= 4) ? "файла" : "файлов";
+    return QStringLiteral("... и ещё %1 ").arg(n) + QString::fromUtf8(word) + QLatin1Char('.');
+}
+
+// One message for every file that could not be written: the first ten, then
+// how many more.
+void reportUnwritten(ViewerUi& ui, const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    QStringList lines;
+    for (qsizetype i = 0; i < paths.size() && i < kListedFiles; ++i) lines << fileMessage(paths[i], kCannotSave);
+    if (paths.size() > kListedFiles) lines << moreFiles(paths.size() - kListedFiles);
+    ui.Message(lines.join(QLatin1Char('\n')), ViewerUi::Icon::Critical);
+}
 
 // A key is used as a file name inside the catalogue folder: one that would
 // name a file elsewhere or hold control codes cannot be written.
@@ -533,22 +686,17 @@ bool usableAsFileName(QByteArrayView id) {
     return !id.isEmpty();
 }
 
-bool replaceFile(const QString& from, const QString& to) {
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
-                            ec);
-    return !ec;
-}
-
 struct Section {
     qint32 kategoriya = 0;
-    QString path;  // the section file's final name
-    bool written = false;
+    QString fileName;  // Id + ".dat"
+    QString path;      // the section file's final name, as messages show it
+    bool usable = true;   // its name can take its place in the folder
+    bool written = false;  // staged
 };
 
-// Writes one section's file under its temporary name: key number, count, then
+// Stages one section's file under a temporary name: key number, count, then
 // the records ordered by name, each with one buffered write.
-bool writeSection(const Kategoriya& k, Sorter& sorter, const QString& tempPath) {
+bool writeSection(const Kategoriya& k, Sorter& sorter, catalogue::Update& update, const QString& fileName) {
     const clsBaza& baza = *k.Baza;
     const qint32 n = baza.KolTovarov;
     const scrambler::Table decode = scrambler::buildTables(baza.KodRnd).decode;
@@ -589,21 +737,20 @@ bool writeSection(const Kategoriya& k, Sorter& sorter, const QString& tempPath) 
         }
     }
     out.truncate(at);
-    return textfile::writeFile(tempPath, out);
+    return update.stage(fileName, out);
 }
 
-// Writes the section files, on as many threads as there are cores (each
-// section is independent), and reports which ones were written.
+// Stages the section files, on as many threads as there are cores (each
+// section is independent), and marks which ones were written.
 void writeSections(const std::vector<Kategoriya>& kategorii, std::vector<Section>& sections,
-                   const QLocale& locale) {
+                   catalogue::Update& update, const QLocale& locale) {
     std::atomic<size_t> next{0};
     auto work = [&] {
         Sorter sorter(locale);
         for (size_t s; (s = next.fetch_add(1)) < sections.size();) {
             Section& section = sections[s];
-            const Kategoriya& k = kategorii[size_t(section.kategoriya)];
-            if (!usableAsFileName(k.Id)) continue;
-            section.written = writeSection(k, sorter, section.path + kTempSuffix);
+            if (!section.usable) continue;
+            section.written = writeSection(kategorii[size_t(section.kategoriya)], sorter, update, section.fileName);
         }
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -628,72 +775,74 @@ QByteArray indexBytes(const std::vector<Kategoriya>& kategorii, const std::vecto
     return out;
 }
 
-void removeTemporaries(const std::vector<Section>& sections) {
-    for (const Section& s : sections)
-        if (s.written) QFile::remove(s.path + kTempSuffix);
-}
-
-// Writes the new catalogue into the folder: all section files and the index
-// under temporary names first, then puts them in place. Nothing of the
-// previous catalogue changes unless the new index could be written.
-void writeCatalogue(const QString& folder, const std::vector<Kategoriya>& kategorii, ViewerUi& ui) {
+// Writes the new catalogue into the folder and puts it in place all at once
+// (see CatalogueCommit.h); true when it took the old one's place. A section
+// whose file cannot be there (a key that is no file name, a folder or a
+// write-protected file in its place) is left out and reported; any other
+// failure (a full disk, an I/O error, a protected index) changes nothing. All
+// files that could not be written are reported in one message.
+bool writeCatalogue(const QString& folder, const std::vector<Kategoriya>& kategorii, ViewerUi& ui) {
     if (!QFileInfo(folder).isDir()) {
         ui.Message(fileMessage(folder, kCannotSave), ViewerUi::Icon::Critical);
-        return;
+        return false;
     }
+    catalogue::Update update(folder);
+    if (update.begin() == catalogue::Update::Start::Busy) {
+        ui.Message(kBusy, ViewerUi::Icon::Critical);
+        return false;
+    }
+    // Without a lock file the folder takes no files at all: the writes below
+    // fail, and say which files.
+
     std::vector<Section> sections;
     for (size_t c = 0; c < kategorii.size(); ++c) {
         const Kategoriya& k = kategorii[c];
-        if (k.Baza && k.Baza->KolTovarov > 0)
-            sections.push_back(Section{static_cast<qint32>(c), folder + cp1251::decode(k.Id) + QStringLiteral(".dat")});
+        if (!k.Baza || k.Baza->KolTovarov <= 0) continue;
+        Section s{static_cast<qint32>(c), cp1251::decode(k.Id) + QStringLiteral(".dat"), {}, true, false};
+        s.path = folder + s.fileName;
+        s.usable = usableAsFileName(k.Id) && catalogue::CanReplace(folder, s.fileName);
+        sections.push_back(std::move(s));
     }
-    const QLocale locale = SorterLocale();
-    writeSections(kategorii, sections, locale);
+    const QString indexPath = IndexPath(folder);
+    if (!catalogue::CanReplace(folder, IndexFileName)) {
+        QStringList unwritten;
+        for (const Section& s : sections)
+            if (!s.usable) unwritten << s.path;
+        reportUnwritten(ui, unwritten << indexPath);
+        return false;
+    }
 
+    const QLocale locale = SorterLocale();
+    writeSections(kategorii, sections, update, locale);
+
+    QStringList unwritten;
+    bool failed = false;  // a file that could have been written was not
     bool anyWritten = false;
     for (const Section& s : sections) {
         if (s.written) {
             anyWritten = true;
-        } else {
-            if (usableAsFileName(kategorii[size_t(s.kategoriya)].Id)) QFile::remove(s.path + kTempSuffix);
-            ui.Message(fileMessage(s.path, kCannotSave), ViewerUi::Icon::Critical);
+            continue;
         }
+        unwritten << s.path;
+        if (s.usable) failed = true;
     }
     // With not one section file written the new catalogue would be empty:
     // the previous one is worth more.
-    if (!anyWritten) return;
-
-    const QString indexPath = IndexPath(folder);
-    const QString indexTemp = indexPath + kTempSuffix;
-    if (!textfile::writeFile(indexTemp, indexBytes(kategorii, sections, locale))) {
-        QFile::remove(indexTemp);
-        removeTemporaries(sections);
-        ui.Message(fileMessage(indexPath, kCannotSave), ViewerUi::Icon::Critical);
-        return;
+    if (failed || !anyWritten) {
+        reportUnwritten(ui, unwritten);
+        return false;
     }
-
-    bool lostSection = false;
-    for (Section& s : sections) {
-        if (!s.written) continue;
-        // The old file goes first: renaming onto an existing file makes some
-        // file systems (ext4) write the new one out to disk there and then.
-        QFile::remove(s.path);
-        if (replaceFile(s.path + kTempSuffix, s.path)) continue;
-        QFile::remove(s.path + kTempSuffix);
-        s.written = false;
-        lostSection = true;
-        ui.Message(fileMessage(s.path, kCannotSave), ViewerUi::Icon::Critical);
+    if (!update.stage(IndexFileName, indexBytes(kategorii, sections, locale))) {
+        reportUnwritten(ui, unwritten << indexPath);
+        return false;
     }
-    // A section that could not be put in place must not be listed.
-    if (lostSection && !textfile::writeFile(indexTemp, indexBytes(kategorii, sections, locale))) {
-        QFile::remove(indexTemp);
-        ui.Message(fileMessage(indexPath, kCannotSave), ViewerUi::Icon::Critical);
-        return;
+    QString failedName;
+    if (!update.commit(failedName)) {
+        reportUnwritten(ui, unwritten << folder + failedName);
+        return false;
     }
-    if (!replaceFile(indexTemp, indexPath)) {
-        QFile::remove(indexTemp);
-        ui.Message(fileMessage(indexPath, kCannotSave), ViewerUi::Icon::Critical);
-    }
+    reportUnwritten(ui, unwritten);
+    return true;
 }
 
 }  // namespace
@@ -707,40 +856,43 @@ QByteArrayView TagText(QByteArrayView line) {
     return line.sliced(a + 1, b - a - 1);
 }
 
-void AnalizBD(ViewerState& state, ViewerUi& ui, const QString& path) {
+bool AnalizBD(ViewerState& state, ViewerUi& ui, const QString& path) {
     ui.WriteBrowser(pages::MessagePage(state, pages::LiteralObrabotka));
     ui.ActivePanel(0);
     ui.DoEvents();
 
+    auto fail = [&](const QString& message) {
+        ui.Message(message, ViewerUi::Icon::Critical);
+        ui.ShowRazdel();
+        return false;
+    };
     std::vector<Kategoriya> kategorii;
     bool stored = false;
     {
         LineReader reader;
         switch (reader.open(path)) {
         case LineReader::Opened::NotFound:
-            ui.Message(fileMessage(path, kNotFound), ViewerUi::Icon::Critical);
-            ui.ShowRazdel();
-            return;
+            return fail(fileMessage(path, kNotFound));
         case LineReader::Opened::Failed:
-            ui.Message(fileMessage(path, kCannotOpen), ViewerUi::Icon::Critical);
-            ui.ShowRazdel();
-            return;
+            return fail(fileMessage(path, kCannotOpen));
         case LineReader::Opened::Ok:
             break;
         }
         stored = PriceListParser(kategorii).run(reader);
+        // Only a whole price list replaces the catalogue: one that could not be
+        // read to its end, or that ends before its closing tag (a download cut
+        // short), would replace it with a part.
+        if (reader.failed()) return fail(fileMessage(path, kReadError));
+        if (stored && !reader.complete()) return fail(fileMessage(path, kIncomplete));
     }
-    if (!stored) {
-        ui.Message(kNoGoods, ViewerUi::Icon::Critical);
-        ui.ShowRazdel();
-        return;
-    }
+    if (!stored) return fail(kNoGoods);
 
-    writeCatalogue(state.PathKatalog, kategorii, ui);
+    const bool replaced = writeCatalogue(state.PathKatalog, kategorii, ui);
     kategorii.clear();
 
     state.KolRazdelov = -1;
     state.KolDiskov = 0;
     ReadIndex(state);
     ui.ShowRazdel();
+    return replaced;
 }
