@@ -68,22 +68,36 @@ bool syncFile(QFile& file) {
 #endif
 }
 
-// Makes the folder's entries (new names, renames, removals) durable.
-void syncFolder(const QString& folder) {
+// Linux flushes every file of a file system in one call, far cheaper than one
+// flush per file when an import writes thousands of section files.
+#ifdef Q_OS_LINUX
+constexpr bool kFlushFilesWithFolder = true;
+#else
+constexpr bool kFlushFilesWithFolder = false;
+#endif
+
+// Makes the folder's entries (new names, renames, removals) durable; with
+// files, also the contents of the files written into it.
+void syncFolder(const QString& folder, bool files = false) {
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
+#ifdef Q_OS_LINUX
+        if (files) ::syncfs(fd);
+#endif
         ::fsync(fd);
         ::close(fd);
     }
 #else
     Q_UNUSED(folder);
 #endif
+    Q_UNUSED(files);
     trace(QStringLiteral("sync-folder"));
 }
 
-// A new file written whole and flushed to disk; false (and no file) otherwise.
-bool writeDurably(const QString& path, QByteArrayView bytes) {
+// A new file written whole, and flushed to disk unless the folder's flush
+// will do it; false (and no file) otherwise.
+bool writeDurably(const QString& path, QByteArrayView bytes, bool flushNow = true) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
     qint64 allowed = bytes.size();
@@ -92,7 +106,7 @@ bool writeDurably(const QString& path, QByteArrayView bytes) {
         allowed = std::clamp<qint64>(before, 0, bytes.size());
     }
     bool ok = file.write(bytes.data(), allowed) == bytes.size();
-    ok = syncFile(file) && ok;
+    ok = (flushNow ? syncFile(file) : file.flush()) && ok;
     file.close();
     if (ok && file.error() == QFileDevice::NoError) return true;
     QFile::remove(path);
@@ -263,7 +277,7 @@ bool Update::stage(const QString& fileName, QByteArrayView bytes) {
         const std::lock_guard<std::mutex> guard(mutex_);
         created_ << temp;
     }
-    if (!writeDurably(folder_ + temp, bytes)) return false;
+    if (!writeDurably(folder_ + temp, bytes, !kFlushFilesWithFolder)) return false;
     const std::lock_guard<std::mutex> guard(mutex_);
     staged_.push_back(Staged{temp, fileName});
     trace(QStringLiteral("staged ") + fileName);
@@ -271,7 +285,7 @@ bool Update::stage(const QString& fileName, QByteArrayView bytes) {
 }
 
 bool Update::commit(QString& failedName) {
-    syncFolder(folder_);
+    syncFolder(folder_, /*files=*/true);
     reached(QStringLiteral("staged"));
 
     std::vector<Rename> renames;

@@ -9,10 +9,10 @@
 //     while one runs. Under the lock, a journal left by an interrupted switch
 //     is completed first, then temporary files of killed imports are removed.
 //  2. Stage. Every new file is written under a temporary name of its own
-//     ("~import-<run>-<n>.tmp") and flushed to disk. Nothing a reader looks at
-//     has changed yet; a failure here only removes the temporaries.
-//  3. Commit point. The folder is flushed (the temporary names are on disk),
-//     then the journal is written under a temporary name, flushed and renamed
+//     ("~import-<run>-<n>.tmp"). Nothing a reader looks at has changed yet; a
+//     failure here only removes the temporaries.
+//  3. Commit point. The new files and the folder are flushed to disk (the
+//     contents and the temporary names), then the journal is written under a temporary name, flushed and renamed
 //     to "Каталог.journal", and the folder flushed again. The journal names
 //     every rename still to do, the index last. From here on the new catalogue
 //     is the catalogue.
@@ -77,7 +77,7 @@ public:
 
     Start begin();
 
-    // Writes the bytes under a new temporary name, flushed to disk, to become
+    // Writes the bytes under a new temporary name, to become
     // fileName at the commit. May be called from several threads. False when
     // the file could not be written whole; nothing of it is left then.
     bool stage(const QString& fileName, QByteArrayView bytes);
