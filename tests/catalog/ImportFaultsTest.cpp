@@ -150,7 +150,9 @@ TEST(ImportFaults, ManyUnwritableFilesInOneMessage) {
         ASSERT_EQ(lines.size(), c.last.isEmpty() ? 10 : 11) << c.blocked;
         EXPECT_EQ(lines[0], cannotSave(f.file("2.dat")));
         EXPECT_EQ(lines[9], cannotSave(f.file("11.dat")));
-        if (!c.last.isEmpty()) EXPECT_EQ(lines[10], c.last);
+        if (!c.last.isEmpty()) {
+            EXPECT_EQ(lines[10], c.last);
+        }
         EXPECT_EQ(f.state.KolRazdelov, 0) << "the section that could be written is imported";
     }
 }

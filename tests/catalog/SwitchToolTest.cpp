@@ -27,6 +27,12 @@ struct Options {
     QString stdoutFile;         // stdout goes to this file
 };
 
+Options withEnv(const QString& pair) {
+    Options o;
+    o.env << pair;
+    return o;
+}
+
 void prepare(QProcess& p, const QStringList& args, const Options& o) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString& pair : o.env) env.insert(pair.section('=', 0, 0), pair.section('=', 1));
@@ -94,7 +100,7 @@ TEST(CatalogueSwitch, KilledImportReadsAsTheOldOrTheNewCatalogue) {
                           {"rename:20", true}, {"rename:41", true}, {"renamed", true}};
     for (const Case& c : cases) {
         restore(folder, oldFiles);
-        const ToolRun killed = tool({"import", newList, folder}, {{"KATALOG_TEST_KILL_AT=" + c.point}});
+        const ToolRun killed = tool({"import", newList, folder}, withEnv("KATALOG_TEST_KILL_AT=" + c.point));
         ASSERT_TRUE(killed.crashed) << c.point.toStdString();
         EXPECT_TRUE(killed.out.isEmpty());
 
@@ -125,7 +131,7 @@ TEST(CatalogueSwitch, SecondImportIsRefusedWhileTheFirstRuns) {
 
     // The first import stops itself with its files written, holding the lock.
     QProcess running;
-    prepare(running, {"import", first, folder}, {{"KATALOG_TEST_STOP_AT=staged"}});
+    prepare(running, {"import", first, folder}, withEnv("KATALOG_TEST_STOP_AT=staged"));
     ASSERT_TRUE(running.waitForStarted());
     const qint64 pid = running.processId();
     auto stopped = [&] {
@@ -183,16 +189,19 @@ TEST(CatalogueSwitch, FilesTheUserMayNotChangeAreKept) {
         if (root) {
             QFile::setPermissions(folder, c.folderWritable ? QFile::Permissions(0x7777) : readOnly | QFile::ExeOwner |
                                                                                        QFile::ExeGroup | QFile::ExeOther);
-            if (!c.folderWritable)  // files nobody may write, in a folder only root may change
+            if (!c.folderWritable) {  // files nobody may write, in a folder only root may change
                 for (const QString& name : f.files())
                     ASSERT_EQ(::chown(QFile::encodeName(f.file(name)).constData(), 65534, 65534), 0);
+            }
         } else if (c.folderWritable) {
             for (const QString& name : f.files()) QFile::setPermissions(f.file(name), readOnly);
         } else {
             QFile::setPermissions(folder, readOnly | QFile::ExeOwner);
         }
 
-        const ToolRun r = tool({"import", list, folder}, {{}, root});
+        Options options;
+        options.asNobody = root;
+        const ToolRun r = tool({"import", list, folder}, options);
         QFile::setPermissions(folder, QFile::Permissions(0x7777));
         QFile::setPermissions(f.state.AppPath, QFile::Permissions(0x7777));
         EXPECT_EQ(r.code, 1) << c.name << r.err.toStdString();
@@ -224,7 +233,7 @@ TEST(KatalogToolEdges, CommandLine) {
     }
 
     // A folder without an index: every command says the same.
-    for (const QString& command : {"dump", "search", "page"}) {
+    for (const QString command : {"dump", "search", "page"}) {
         QStringList args{command, folder};
         if (command == "search") args << "x";
         if (command == "page") args << "razdel";
@@ -275,7 +284,9 @@ TEST(KatalogToolEdges, OutputToAFullDisk) {
     ASSERT_EQ(tool({"import", f.priceListPath(), folder}).code, 0);
     const QStringList commands[] = {{"dump", folder}, {"search", folder, "Диск"}, {"page", folder, "razdel"}};
     for (const QStringList& args : commands) {
-        const ToolRun r = tool(args, {{}, false, "/dev/full"});
+        Options options;
+        options.stdoutFile = "/dev/full";
+        const ToolRun r = tool(args, options);
         EXPECT_EQ(r.code, 1) << args[0].toStdString();
         EXPECT_TRUE(r.err.startsWith("katalog_tool " + args[0].toUtf8() + ": cannot write the output"))
             << r.err.toStdString();
