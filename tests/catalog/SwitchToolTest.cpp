@@ -94,15 +94,21 @@ TEST(CatalogueSwitch, KilledImportReadsAsTheOldOrTheNewCatalogue) {
     struct Case {
         QString point;
         bool asNew;
+        QString recoveryKilledAt;  // the completion by the next reader is killed too
     };
     // 41 renames: 40 sections, then the index.
-    const Case cases[] = {{"staged", false}, {"journal", true}, {"rename:1", true},
-                          {"rename:20", true}, {"rename:41", true}, {"renamed", true}};
+    const Case cases[] = {{"staged", false, {}},   {"journal", true, {}},  {"rename:1", true, {}},
+                          {"rename:20", true, {}}, {"rename:41", true, {}}, {"renamed", true, {}},
+                          {"rename:10", true, "rename:30"}};
     for (const Case& c : cases) {
         restore(folder, oldFiles);
         const ToolRun killed = tool({"import", newList, folder}, withEnv("KATALOG_TEST_KILL_AT=" + c.point));
         ASSERT_TRUE(killed.crashed) << c.point.toStdString();
         EXPECT_TRUE(killed.out.isEmpty());
+
+        if (!c.recoveryKilledAt.isEmpty()) {
+            ASSERT_TRUE(tool({"dump", folder}, withEnv("KATALOG_TEST_KILL_AT=" + c.recoveryKilledAt)).crashed);
+        }
 
         // dump, like every reader, first completes what the journal holds.
         const ToolRun dumped = tool({"dump", folder});
