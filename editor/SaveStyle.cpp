@@ -2,6 +2,7 @@
 
 #include "PoiskTochki.h"
 #include "Seams.h"
+#include "TextFile.h"
 #include "frmForma.h"
 
 #include <QFile>
@@ -35,8 +36,8 @@ void frmForma::SaveStyle(const QString& path) {
     }
 
     const QByteArray bytes = stylefile::StyleBytes(StyleOf(state_));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const textfile::SaveResult saved = textfile::saveFile(path, bytes);
+    if (saved == textfile::SaveResult::OpenFailed) {
         seams::message(this, kTitle,
                        QStringLiteral("Файл ''") + path +
                            (isAccessError(path) ? QStringLiteral("''  защищён от записи.")
@@ -44,12 +45,9 @@ void frmForma::SaveStyle(const QString& path) {
                        QMessageBox::Critical);
         return;
     }
-    bool written = file.write(bytes) == bytes.size();
-    written = file.flush() && written;
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        // A file cut short (a full disk) is no saved style: say so, and keep
-        // the caption and the file name as they were.
+    if (saved == textfile::SaveResult::WriteFailed) {
+        // Not saved whole (a full disk): the previous file stays as it was;
+        // say so, and keep the caption and the file name as they were.
         seams::message(this, kTitle, QStringLiteral("Файл ''") + path + QStringLiteral("''  сохранить не возможно."),
                        QMessageBox::Critical);
         return;

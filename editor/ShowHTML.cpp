@@ -17,7 +17,7 @@ void frmForma::ShowHTML() {
     QByteArray bytes = cp1251::encode(page);
     bytes.append("\r\n", 2);
     const QString path = PreviewFile(state_);
-    const bool written = textfile::writeFile(path, bytes);
+    const bool written = textfile::saveFile(path, bytes) == textfile::SaveResult::Saved;
     // Let the window repaint; input waits, so that a keystroke cannot start a
     // second rebuild inside this one.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -3,11 +3,18 @@
 #include "Cp1251.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
 #include <limits>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace textfile {
 
@@ -130,6 +137,54 @@ bool writeFile(const QString& path, QByteArrayView bytes) {
     const bool ok = file.write(bytes.data(), bytes.size()) == bytes.size();
     file.close();
     return ok && file.error() == QFileDevice::NoError;
+}
+
+bool isWriteProtected(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) return true;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+    return ::access(name.constData(), W_OK) != 0;
+#else
+    const QFileInfo info(path);
+    return info.exists() && (info.isDir() || !info.isWritable());
+#endif
+}
+
+SaveResult saveFile(const QString& path, QByteArrayView bytes) {
+    const QFileInfo info(path);
+    if (isWriteProtected(path)) return SaveResult::OpenFailed;
+    if (info.exists() && !info.isFile()) {
+        // A device or pipe: a temporary renamed over it would replace the
+        // device itself.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return SaveResult::OpenFailed;
+        const bool ok = file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush();
+        file.close();
+        return ok && file.error() == QFileDevice::NoError ? SaveResult::Saved : SaveResult::WriteFailed;
+    }
+    QSaveFile file(path);
+    // A folder that takes no new files still lets a writable file in it be
+    // changed, as before: then it is written in place.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly)) return SaveResult::OpenFailed;
+    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
+        file.cancelWriting();
+        file.commit();
+        return SaveResult::WriteFailed;
+    }
+#ifdef Q_OS_UNIX
+    // On disk before it takes the old file's place: a power loss right after
+    // must not leave an empty file where the old one was.
+    if (!file.flush() || ::fsync(file.handle()) != 0) {
+        file.cancelWriting();
+        file.commit();
+        return SaveResult::WriteFailed;
+    }
+#endif
+    return file.commit() ? SaveResult::Saved : SaveResult::WriteFailed;
 }
 
 double leadingNumber(QStringView text) {

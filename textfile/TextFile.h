@@ -56,6 +56,24 @@ void appendNumberLine(QByteArray& out, qint64 number);
 // Writes the bytes to path, replacing any file there. False when it failed.
 bool writeFile(const QString& path, QByteArrayView bytes);
 
+// Whether something at path may not be replaced by this user: a folder, a file
+// the user may not change, or a file that carries no write permission at all
+// (the read-only attribute, which holds even for the administrator).
+bool isWriteProtected(const QString& path);
+
+enum class SaveResult {
+    Saved,
+    OpenFailed,   // nothing was written: protected, or the folder is missing
+    WriteFailed,  // the file could not be written whole (a full disk)
+};
+
+// Saves a whole file safely: the bytes go to a temporary file beside it, are
+// flushed to disk and only then take the file's place, so a failed save leaves
+// the previous file whole. A write-protected file is left alone (OpenFailed),
+// although renaming over it would succeed. A device such as /dev/null is
+// written directly.
+SaveResult saveFile(const QString& path, QByteArrayView bytes);
+
 // The leading number of a text: optional blanks, sign, digits and decimal
 // part; reading stops at the first other character; no number gives 0.
 double leadingNumber(QStringView text);

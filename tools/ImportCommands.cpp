@@ -22,6 +22,7 @@ int runImport(const QStringList& args) {
         std::fprintf(stderr, "usage: katalog_tool import PRICE_LIST CATALOGUE_FOLDER\n");
         return 2;
     }
+    if (emptyPath("import", args)) return 2;
     ViewerState state;
     // The same reading as a later start-up would do, so "sections" below
     // describes what the viewer will show.
@@ -29,9 +30,10 @@ int runImport(const QStringList& args) {
     ConsoleUi ui;
     QElapsedTimer timer;
     timer.start();
-    AnalizBD(state, ui, args[0]);
+    const bool replaced = AnalizBD(state, ui, args[0]);
     const double seconds = timer.nsecsElapsed() / 1e9;
-    std::printf("sections %d, goods %d, %.3f s\n", state.KolRazdelov + 1, state.KolDiskov, seconds);
+    // Counts only of a new catalogue: after a failure they would be the old one's.
+    if (replaced) std::printf("sections %d, goods %d, %.3f s\n", state.KolRazdelov + 1, state.KolDiskov, seconds);
     return ui.failed ? 1 : 0;
 }
 
@@ -40,13 +42,11 @@ int runDump(const QStringList& args) {
         std::fprintf(stderr, "usage: katalog_tool dump CATALOGUE_FOLDER\n");
         return 2;
     }
-    if (!QFileInfo(args[0]).isDir()) {
-        std::fprintf(stderr, "not a folder: %s\n", args[0].toUtf8().constData());
-        return 1;
-    }
+    if (emptyPath("dump", args)) return 2;
     ViewerState state;
-    LoadCatalogueFolder(state, args[0]);
+    if (!loadCatalogue("dump", state, args[0])) return 1;
     QByteArray out;
+    bool written = true;
     for (qint32 i = 0; i <= state.KolRazdelov; ++i) {
         const Razdel& r = state.Razdely[i];
         out.append("{\"section\": ").append(QByteArray::number(i)).append(", \"Name\": ");
@@ -59,10 +59,11 @@ int runDump(const QStringList& args) {
         if (LoadSection(SectionPath(state, i), tovary, tablica)) {
             for (qsizetype g = 1; g < tovary.size(); ++g) appendGoodsLine(out, g, tovary[g]);
         }
-        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        written = writeOutput(out) && written;
         out.clear();
+        if (!written) break;  // a full disk takes nothing more
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return finishOutput("dump", written);
 }
 
 }  // namespace tool

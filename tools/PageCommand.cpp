@@ -14,6 +14,7 @@
 #include "ViewerState.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace tool {
@@ -25,6 +26,11 @@ int usage() {
                  "usage: katalog_tool page CATALOGUE_FOLDER [--style STYLE_FILE] [--search TEXT] "
                  "razdel | tovary SECTION PAGE | found PAGE\n"
                  "  SECTION is 0-based as in the index; PAGE counts from 1\n");
+    return 2;
+}
+
+int pageBelowOne() {
+    std::fprintf(stderr, "katalog_tool page: PAGE counts from 1\n");
     return 2;
 }
 
@@ -40,7 +46,7 @@ int runPage(const QStringList& argsIn) {
     QStringList args = argsIn;
     if (args.isEmpty()) return usage();
     const QString folder = args.takeFirst();
-    QString styleFile;
+    std::optional<QString> styleFile;
     std::optional<QString> searchText;
     while (args.size() >= 2 && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
@@ -53,16 +59,23 @@ int runPage(const QStringList& argsIn) {
     }
     if (args.isEmpty()) return usage();
     const QString kind = args.takeFirst();
+    if (emptyPath("page", {folder})) return 2;
+    if (styleFile && emptyPath("page", {*styleFile})) return 2;
 
     ViewerState state;
-    LoadCatalogueFolder(state, folder);  // a missing index is an empty catalogue, as in the viewer
+    if (!loadCatalogue("page", state, folder)) return 1;
     ConsoleUi ui;
 
-    if (!styleFile.isEmpty()) {
+    if (styleFile) {
+        if (!QFileInfo::exists(*styleFile)) {
+            std::fprintf(stderr, "katalog_tool page: the style file %s is missing\n",
+                         qPrintable(QDir::toNativeSeparators(*styleFile)));
+            return 1;
+        }
         stylefile::ViewerStyleTexts texts;
-        if (stylefile::ReadViewerStyle(styleFile, texts) != stylefile::ReadResult::Ok) {
+        if (stylefile::ReadViewerStyle(*styleFile, texts) != stylefile::ReadResult::Ok) {
             std::fprintf(stderr, "katalog_tool page: %s is not a style file\n",
-                         qPrintable(QDir::toNativeSeparators(styleFile)));
+                         qPrintable(QDir::toNativeSeparators(*styleFile)));
             return 1;
         }
         state.StyleText = texts.StyleText;
@@ -84,6 +97,7 @@ int runPage(const QStringList& argsIn) {
     } else if (kind == QLatin1String("tovary") && args.size() == 2) {
         qint32 section = 0, number = 0;
         if (!toInt(args[0], section) || !toInt(args[1], number)) return usage();
+        if (number < 1) return pageBelowOne();
         if (section < 0 || section > state.KolRazdelov) {
             std::fprintf(stderr, "katalog_tool page: no section %d\n", section);
             return 1;
@@ -94,6 +108,7 @@ int runPage(const QStringList& argsIn) {
         page = pages::TovaryPage(state);
     } else if (kind == QLatin1String("found") && args.size() == 1) {
         if (!toInt(args[0], state.TekStranicaF)) return usage();
+        if (state.TekStranicaF < 1) return pageBelowOne();
         if (state.KolNajdeno < 0) {
             std::fprintf(stderr, "katalog_tool page: no search result (give --search TEXT)\n");
             return 1;
@@ -102,9 +117,7 @@ int runPage(const QStringList& argsIn) {
     } else {
         return usage();
     }
-    const QByteArray bytes = cp1251::encode(page);
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return finishOutput("page", writeOutput(cp1251::encode(page)));
 }
 
 }  // namespace tool

@@ -20,6 +20,7 @@ int runSearch(const QStringList& args) {
                              "  SCOPE 0 name and description (default), 1 name only, 2 description only\n");
         return 2;
     }
+    if (emptyPath("search", {args[0]})) return 2;
     qint32 scope = 0;
     if (args.size() == 3) {
         bool ok = false;
@@ -33,11 +34,7 @@ int runSearch(const QStringList& args) {
     // Never freed: the process ends right after printing, and handing back
     // hundreds of thousands of found texts one by one would only slow it.
     ViewerState& state = *new ViewerState;
-    if (!LoadCatalogueFolder(state, args[0])) {
-        std::fprintf(stderr, "katalog_tool search: cannot read the catalogue index in %s\n",
-                     qPrintable(QDir::toNativeSeparators(args[0])));
-        return 1;
-    }
+    if (!loadCatalogue("search", state, args[0])) return 1;
     for (Razdel& r : state.Razdely) r.Iskat = -1;
     state.TekstPoiska = args[1];
     state.GdeIskat = scope;
@@ -46,15 +43,16 @@ int runSearch(const QStringList& args) {
 
     QByteArray out;
     out.reserve(2 << 20);
-    for (qint32 i = 0; i <= state.KolNajdeno; ++i) {
+    bool written = true;
+    for (qint32 i = 0; i <= state.KolNajdeno && written; ++i) {
         appendGoodsLine(out, i + 1, state.Najdeno[i]);
         if (out.size() > (1 << 20)) {
-            std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
+            written = writeOutput(out);
             out.truncate(0);
         }
     }
-    std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    written = written && writeOutput(out);
+    return finishOutput("search", written);
 }
 
 }  // namespace tool

@@ -23,9 +23,9 @@ const Command kCommands[] = {
      tool::runPage},
 };
 
-void usage() {
-    std::fprintf(stderr, "usage:\n");
-    for (const auto& c : kCommands) std::fprintf(stderr, "  katalog_tool %s\n", c.usage);
+void usage(std::FILE* to) {
+    std::fprintf(to, "usage:\n");
+    for (const auto& c : kCommands) std::fprintf(to, "  katalog_tool %s\n", c.usage);
 }
 
 }  // namespace
@@ -34,12 +34,16 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        usage();
+        usage(stderr);
         return 2;
     }
     const QString name = args.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        usage(stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     for (const auto& c : kCommands)
         if (name == QLatin1String(c.name)) return c.run(args);
-    usage();
+    usage(stderr);
     return 2;
 }

@@ -118,7 +118,6 @@ TEST(AnalizBD, OfferFields) {
         const char* name;
         QStringList offerLines;
         QStringList expected;  // Cena|URL|NameTovar|Info of every goods item
-        bool fileEndsAfterOffer = false;
     };
     const Case cases[] = {
         {"mixed-case tags",
@@ -156,16 +155,14 @@ TEST(AnalizBD, OfferFields) {
         {"the first tag of the table wins on a line",
          {"<offer id=\"1\">", "<categoryId>1</categoryId>", "<name>Имя</name> <price>5</price>"},
          {"Имя</name> <price>5 |||"}},
+        // The closing lines of the file are among the seven.
         {"the file ends inside an offer",
-         {"<offer id=\"1\">", "<categoryId>1</categoryId>", "<name>Последний</name>", "<description>"},
-         {" ||Последний|"},
-         true},
+         {"<offer id=\"1\">", "<categoryId>1</categoryId>", "<name>Последний</name>"},
+         {" ||Последний|"}},
     };
     for (const Case& c : cases) {
         CatalogueFolder f;
-        QStringList l = lines(c.offerLines);
-        if (c.fileEndsAfterOffer) l = l.mid(0, l.indexOf("</offers>"));
-        f.import(l);
+        f.import(lines(c.offerLines));
         QStringList got;
         for (qint32 s = 0; s <= f.state.KolRazdelov; ++s) {
             const auto g = f.goods(s);
@@ -304,10 +301,9 @@ TEST(AnalizBD, SectionThatCannotBeWrittenIsLeftOut) {
     for (qsizetype i = 0; i < extra.size(); ++i) l.insert(offersAt + i, extra[i]);
     f.import(l);
 
-    // The key that cannot be a file name fails while writing, the occupied
-    // name when the files are put in place.
-    EXPECT_EQ(f.ui.messages, QStringList({"Файл \"" + f.file("../x.dat") + "\" сохранить не возможно.",
-                                          "Файл \"" + f.file("1.dat") + "\" сохранить не возможно."}));
+    // Both are left out and named in one message, in price-list order.
+    EXPECT_EQ(f.ui.messages, QStringList({"Файл \"" + f.file("1.dat") + "\" сохранить не возможно.\n"
+                                          "Файл \"" + f.file("../x.dat") + "\" сохранить не возможно."}));
     EXPECT_EQ(readAll(f.file("Каталог.ini")), cp(" 0 \r\nФильмы\r\n2\r\n 2 \r\n"));
     EXPECT_EQ(f.state.KolDiskov, 2);
     EXPECT_EQ(f.files(), QStringList({"1.dat", "2.dat", "Каталог.ini"}));
@@ -322,13 +318,14 @@ TEST(AnalizBD, FailedIndexLeavesThePreviousCatalogue) {
     const QByteArray section = readAll(f.file("2.dat"));
     ASSERT_FALSE(index.isEmpty());
 
-    QDir(f.state.PathKatalog).mkdir("Каталог.ini.tmp");  // the new index cannot be written
+    // The index may not be changed: a rename would replace it all the same.
+    QFile::setPermissions(f.file("Каталог.ini"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     f.ui = RecordingUi();
     f.import(workedExample());
     EXPECT_EQ(f.ui.messages, QStringList({"Файл \"" + f.file("Каталог.ini") + "\" сохранить не возможно."}));
     EXPECT_EQ(readAll(f.file("Каталог.ini")), index);
     EXPECT_EQ(readAll(f.file("2.dat")), section);
-    EXPECT_EQ(f.files(), QStringList({"2.dat", "Каталог.ini", "Каталог.ini.tmp"}));
+    EXPECT_EQ(f.files(), QStringList({"2.dat", "Каталог.ini"}));
     EXPECT_EQ(sectionNames(f.state), QStringList({"Старый|2|1"}));
     EXPECT_EQ(f.ui.events.last(), "razdel");
 }

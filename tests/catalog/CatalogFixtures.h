@@ -9,7 +9,9 @@
 #include "ViewerState.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -56,6 +58,29 @@ inline QStringList priceListLines(const QStringList& categoryLines, const QStrin
     l += offerLines;
     l << QStringLiteral("</offers>") << QStringLiteral("</shop>") << QStringLiteral("</yml_catalog>");
     return l;
+}
+
+// A price list of `sections` categories (keys 1..n), each with `goods` offers
+// whose names carry the tag, so that two lists with other tags differ in
+// every section file.
+inline QStringList catalogueLines(int sections, const QString& tag, int goods = 2) {
+    QStringList categories, offers;
+    for (int s = 1; s <= sections; ++s) {
+        categories << QStringLiteral("<category id=\"%1\">Раздел %1</category>").arg(s);
+        for (int g = 1; g <= goods; ++g) offers += offer(QString::number(s), tag + QStringLiteral(" %1-%2").arg(s).arg(g));
+    }
+    return priceListLines(categories, offers);
+}
+
+// Every file of a folder (and of its subfolders) with its bytes.
+inline QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), readAll(path));
+    }
+    return files;
 }
 
 // A catalogue folder "Каталог" inside a temporary application folder.

@@ -315,6 +315,17 @@ TEST_F(VeltraWindowTest, SaveFailuresKeepNameAndCaption) {
         EXPECT_EQ(es.StylePath, styles + QStringLiteral("Есть.stl"));
         EXPECT_EQ(editor->windowTitle(), QStringLiteral("Стиль - [Есть.stl]"));
     }
+
+    // The current file made read-only: protected too (even for root), and kept
+    // as it was although a renamed temporary could replace it.
+    const QString current = styles + QStringLiteral("Есть.stl");
+    const QByteArray before = fileBytes(current);
+    QFile::setPermissions(current, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    seams::clear();
+    editor->SaveStyle(current);
+    ASSERT_EQ(seams::shownMessages().size(), 1);
+    EXPECT_EQ(seams::shownMessages()[0].text, QStringLiteral("Файл ''") + current + QStringLiteral("''  защищён от записи."));
+    EXPECT_EQ(fileBytes(current), before);
 }
 
 TEST_F(VeltraWindowTest, OpenFailuresKeepTheStyle) {

@@ -451,8 +451,15 @@ TEST_F(DialogsTest, PartnerIdDialogFiltersKeysAndWritesTheFile) {
     };
     QFile::remove(idFile);
     QDir().mkpath(idFile);
+    // A read-only file is protected too, although a save through a renamed
+    // temporary could replace it, and it stays as it was.
+    const QString readOnlyApp = app + QStringLiteral("ro/");
+    QDir().mkpath(readOnlyApp);
+    ASSERT_TRUE(textfile::writeFile(readOnlyApp + QStringLiteral("ID.txt"), "1799\r\n"));
+    QFile::setPermissions(readOnlyApp + QStringLiteral("ID.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     const QList<Failure> failures = {
         {app, QStringLiteral("\" защищён от записи.")},
+        {readOnlyApp, QStringLiteral("\" защищён от записи.")},
         {app + QStringLiteral("нет/"), QStringLiteral("\" сохранить не возможно.")},
     };
     for (const auto& failure : failures) {
@@ -474,6 +481,7 @@ TEST_F(DialogsTest, PartnerIdDialogFiltersKeysAndWritesTheFile) {
         EXPECT_EQ(state.RefID, QStringLiteral("&ref_id=42"));
         state.RefID.clear();
     }
+    EXPECT_EQ(readAll(readOnlyApp + QStringLiteral("ID.txt")), QByteArray("1799\r\n"));
 }
 
 TEST_F(DialogsTest, AboutWindowShowsTheFlagAndOpensTheSite) {

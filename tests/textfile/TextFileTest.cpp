@@ -2,6 +2,10 @@
 #include "TextFile.h"
 #include "QtPrinters.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using textfile::TextReader;
@@ -139,4 +143,49 @@ TEST(LeadingNumber, HalvesGoToTheEvenNeighbour) {
         {"1.", 1},          {"+8", 8},
     };
     for (const auto& c : cases) EXPECT_EQ(textfile::leadingInt32(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(SaveFile, ReplacesWholeOrLeavesThePreviousFile) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/");
+    auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    };
+    const QString file = folder + QStringLiteral("Options.ini");
+    ASSERT_EQ(textfile::saveFile(file, "old\r\n"), textfile::SaveResult::Saved);
+    ASSERT_EQ(textfile::saveFile(file, "new\r\n"), textfile::SaveResult::Saved);
+    EXPECT_EQ(bytesOf(file), QByteArray("new\r\n"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("Options.ini")}))
+        << "no temporary is left";
+
+    // Nothing is written where it must not be: a file with no write
+    // permission (even for root, as the read-only attribute), a folder, a
+    // missing folder.
+    const QString readOnly = folder + QStringLiteral("ID.txt");
+    ASSERT_EQ(textfile::saveFile(readOnly, "2632\r\n"), textfile::SaveResult::Saved);
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QDir(folder).mkdir(QStringLiteral("Папка.stl"));
+    struct Case {
+        QString path;
+        textfile::SaveResult result;
+        QByteArray kept;
+    };
+    const QList<Case> cases = {
+        {readOnly, textfile::SaveResult::OpenFailed, "2632\r\n"},
+        {folder + QStringLiteral("Папка.stl"), textfile::SaveResult::OpenFailed, "<none>"},
+        {folder + QStringLiteral("нет/0.bak"), textfile::SaveResult::OpenFailed, "<none>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(textfile::isWriteProtected(c.path) || !QFileInfo::exists(c.path)) << c.path.toStdString();
+        EXPECT_EQ(textfile::saveFile(c.path, "x\r\n"), c.result) << c.path.toStdString();
+        EXPECT_EQ(bytesOf(c.path), c.kept) << c.path.toStdString();
+    }
+    EXPECT_FALSE(textfile::isWriteProtected(file));
+
+    // A device is written, not replaced by a file of that name.
+    if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
+        EXPECT_EQ(textfile::saveFile(QStringLiteral("/dev/full"), "x"), textfile::SaveResult::WriteFailed);
+        EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile());
+    }
 }

@@ -1,5 +1,6 @@
 #include "CatalogIndex.h"
 
+#include "CatalogueCommit.h"
 #include "Cp1251.h"
 #include "StartupFiles.h"
 #include "TextFile.h"
@@ -64,6 +65,7 @@ bool ReadIndex(ViewerState& state) {
 
 bool LoadCatalogueFolder(ViewerState& state, const QString& folder) {
     state.PathKatalog = WithTrailingSeparator(folder);
+    catalogue::Recover(state.PathKatalog);
     return ReadIndex(state);
 }
 

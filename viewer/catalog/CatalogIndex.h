@@ -22,8 +22,9 @@ QString SectionPath(const ViewerState& state, qint32 razdel);
 // False when the file could not be read.
 bool ReadIndex(ViewerState& state);
 
-// Points the state at a catalogue folder (PathKatalog = folder + separator)
-// and reads its index. For tools that work on a catalogue without the viewer.
+// Points the state at a catalogue folder (PathKatalog = folder + separator),
+// completes a switch an interrupted import left half done, and reads its
+// index. For tools that work on a catalogue without the viewer.
 bool LoadCatalogueFolder(ViewerState& state, const QString& folder);
 
 // Writing: the upper index line, then one entry per section.

@@ -2,6 +2,7 @@
 
 #include "Cp1251.h"
 #include "Seams.h"
+#include "TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,27 +87,27 @@ void frmLogin::OK_Click() {
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QDir::separator())) folder += QDir::separator();
     const QString name = folder + QStringLiteral("ID.txt");
 
-    QFile file(name);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QByteArray line = cp1251::encode(t) + "\r\n";
-        const bool written = file.write(line) == line.size() && file.flush();
-        file.close();
-        if (written && file.error() == QFileDevice::NoError) {
-            accept();
-            return;
-        }
-        // A file that opened but took not all of the line is not saved either.
+    const QByteArray line = cp1251::encode(t) + "\r\n";
+    switch (textfile::saveFile(name, line)) {
+    case textfile::SaveResult::Saved:
+        accept();
+        return;
+    case textfile::SaveResult::WriteFailed:
+        // A file that opened but took not all of the line is not saved either;
+        // the previous file stays as it was.
         seams::message(this, QStringLiteral("Diskaria"),
                        QStringLiteral("Файл \"") + name + QStringLiteral("\" сохранить не возможно."),
                        QMessageBox::Critical);
         return;
+    case textfile::SaveResult::OpenFailed:
+        break;
     }
 
     // A write-protected file, a folder of that name or a folder that refuses
     // new files is an access error; anything else (a missing folder) is not.
     const QFileInfo info(name);
     const QFileInfo dir(folder);
-    const bool accessError = info.exists() ? (info.isDir() || !info.isWritable())
+    const bool accessError = info.exists() ? textfile::isWriteProtected(name)
                                            : (dir.isDir() && !dir.isWritable());
     seams::message(this, QStringLiteral("Diskaria"),
                    QStringLiteral("Файл \"") + name +

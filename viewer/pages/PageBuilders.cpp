@@ -3,6 +3,8 @@
 #include "PageSkeleton.h"
 #include "TextFile.h"
 
+#include <algorithm>
+
 namespace pages {
 
 namespace {
@@ -62,7 +64,9 @@ QString RazdelPage(const ViewerState& s) {
 
 QString TovaryPage(const ViewerState& s) {
     const bool sectionValid = s.TekRazdel >= 0 && s.TekRazdel < s.Razdely.size();
-    const qint64 n = sectionValid ? s.Razdely[s.TekRazdel].Kol : 0;
+    // The count comes from the index; a damaged one (larger than the section
+    // file holds) must not make page links for goods that were never loaded.
+    const qint64 n = sectionValid ? std::min<qint64>(s.Razdely[s.TekRazdel].Kol, qint64(s.Tovary.size()) - 1) : 0;
     const QString heading = sectionValid ? s.Razdely[s.TekRazdel].Name : QString();
 
     QString page = GoodsHead(s) + QStringLiteral("<table width='100%'><td class='txt'>") + kLinkLraz;

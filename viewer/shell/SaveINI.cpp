@@ -2,9 +2,10 @@
 #include "frmForma.h"
 
 // Saves the name of the style in use for the next start. Failures are silent:
-// the next start then falls back to whatever is there, or the default style.
+// the next start then falls back to whatever is there (a failed save leaves the
+// previous file whole), or the default style.
 void frmForma::SaveINI() {
     QByteArray bytes;
     textfile::appendTextLine(bytes, state_.StyleFile);
-    textfile::writeFile(state_.PathKatalog + QStringLiteral("Options.ini"), bytes);
+    textfile::saveFile(state_.PathKatalog + QStringLiteral("Options.ini"), bytes);
 }

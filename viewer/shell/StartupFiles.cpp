@@ -1,6 +1,7 @@
 #include "StartupFiles.h"
 
 #include "CatalogIndex.h"
+#include "CatalogueCommit.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -42,6 +43,9 @@ QString ReadStartupFiles(ViewerState& state) {
     state.AppPath = WithTrailingSeparator(state.AppPath);
     state.RefID = MakeRefID(ReadPartnerID(state.AppPath));
     state.PathKatalog = KatalogFolder(state.AppPath);
+    // An import interrupted while it put the new catalogue in place is
+    // completed before anything reads the catalogue.
+    catalogue::Recover(state.PathKatalog);
     ReadIndex(state);
     return ReadStyleName(state.PathKatalog);
 }

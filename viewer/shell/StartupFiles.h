@@ -30,5 +30,5 @@ QString MakeRefID(qint32 partnerID);
 QString ReadStyleName(const QString& pathKatalog);
 
 // Start-up reading in order: partner ID into RefID, PathKatalog from AppPath,
-// the catalogue index. Returns the name of the style to load.
+// the catalogue index (after completing an interrupted catalogue switch). Returns the name of the style to load.
 QString ReadStartupFiles(ViewerState& state);

@@ -10,10 +10,12 @@
 #include <QString>
 
 // Imports the price list at path into state.PathKatalog. Every outcome is
-// shown through ui; the section list is shown last on every path. New files
-// are written under temporary names and put in place only once the new index
-// has been written, so a failed import leaves the previous catalogue as it was.
-void AnalizBD(ViewerState& state, ViewerUi& ui, const QString& path);
+// shown through ui; the section list is shown last on every path. The new
+// catalogue takes the old one's place all at once (CatalogueCommit.h): a
+// failed import (unreadable or incomplete price list, a full disk, another
+// import running) leaves the previous catalogue as it was. True when the new
+// catalogue was put in place.
+bool AnalizBD(ViewerState& state, ViewerUi& ui, const QString& path);
 
 // The text of a line strictly between its first ">" and its last "</"; empty
 // when either is missing or the "</" does not come after the ">".

@@ -1,0 +1,88 @@
+// The price list's line reader, with chunks of a few bytes so that every
+// boundary case meets a chunk's end.
+#include "CatalogFixtures.h"
+#include "LineReader.h"
+#include "QtPrinters.h"
+
+using priceimport::LineReader;
+
+namespace {
+
+struct Read {
+    QList<QByteArray> lines;
+    bool complete = false;
+    bool failed = false;
+};
+
+Read readWithChunk(const QString& path, qsizetype chunk) {
+    LineReader reader(chunk);
+    Read r;
+    if (reader.open(path) != LineReader::Opened::Ok) return r;
+    QByteArrayView line;
+    while (reader.next(line)) r.lines << line.toByteArray();
+    r.complete = reader.complete();
+    r.failed = reader.failed();
+    return r;
+}
+
+}  // namespace
+
+TEST(LineReader, LinesAcrossChunkBoundaries) {
+    // The first read takes the head of the file whole (its declaration is
+    // looked at); a long first line puts the cases behind it into small chunks.
+    const QByteArray pad = QByteArray(1030, 'p');
+    const QByteArray utf8Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + pad;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QList<QByteArray> lines;  // after the first line
+    };
+    const Case cases[] = {
+        {"CR LF", "\r\nab\r\ncd\r\n", {"ab", "cd"}},
+        {"a lone CR ends a line", "\r\nab\rcd\r", {"ab", "cd"}},
+        {"a lone LF stays in the line", "\r\na\nb\r\n", {"a\nb"}},
+        {"empty lines", "\r\n\r\n\r\n", {"", ""}},
+        {"no line end at the end", "\r\nab\r\ncd", {"ab", "cd"}},
+        {"CR, CR LF, CR: three empty lines", "\r\n\r\r\n\r", {"", "", ""}},
+        {"UTF-8 sequences of two, three and four bytes", "\r\n\xD0\x81\xD0\xB6 \xE2\x82\xAC \xF0\x9F\x98\x80\r\n",
+         {cp("Ёж €") + " &#128512;"}},
+    };
+    for (const Case& c : cases) {
+        const bool utf8 = QByteArrayView(c.name).startsWith("UTF-8");
+        const QByteArray head = utf8 ? utf8Head : pad;
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/yml.xml";
+        writeAll(path, head + c.bytes);
+        for (const qsizetype chunk : {1, 2, 3, 5, 7, 4096}) {
+            const Read r = readWithChunk(path, chunk);
+            EXPECT_EQ(r.lines.value(0), head) << c.name << ", chunk " << chunk;
+            EXPECT_EQ(r.lines.mid(1), c.lines) << c.name << ", chunk " << chunk;
+            EXPECT_FALSE(r.failed);
+        }
+    }
+}
+
+TEST(LineReader, CompleteOnlyWithTheClosingTagAtTheEnd) {
+    const QByteArray pad = QByteArray(1030, 'p') + "\r\n";
+    struct Case {
+        QByteArray end;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"</yml_catalog>", true},
+        {"</YML_Catalog>\r\n", true},
+        {"</yml_catalog>\r\n \t\r\n" + QByteArray(200, ' ') + "\r\n", true},
+        {"</shop></yml_catalog>", true},
+        {"</offers>\r\n</shop>\r\n", false},
+        {"</yml_catalog>x", false},
+        {"</yml_cat   alog>", false},
+        {"</yml_cat\r\nalog>", false},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/yml.xml";
+    for (const Case& c : cases) {
+        writeAll(path, pad + c.end);
+        for (const qsizetype chunk : {1, 3, 7, 4096})
+            EXPECT_EQ(readWithChunk(path, chunk).complete, c.complete) << c.end.toStdString() << ", chunk " << chunk;
+    }
+}

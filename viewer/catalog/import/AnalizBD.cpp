@@ -1,0 +1,53 @@
+#include "AnalizBD.h"
+
+#include "CatalogIndex.h"
+#include "CatalogueWriter.h"
+#include "ImportMessages.h"
+#include "LineReader.h"
+#include "PageSkeleton.h"
+#include "PriceListParser.h"
+
+#include <vector>
+
+using namespace priceimport;
+
+bool AnalizBD(ViewerState& state, ViewerUi& ui, const QString& path) {
+    ui.WriteBrowser(pages::MessagePage(state, pages::LiteralObrabotka));
+    ui.ActivePanel(0);
+    ui.DoEvents();
+
+    auto fail = [&](const QString& message) {
+        ui.Message(message, ViewerUi::Icon::Critical);
+        ui.ShowRazdel();
+        return false;
+    };
+    std::vector<Kategoriya> kategorii;
+    bool stored = false;
+    {
+        LineReader reader;
+        switch (reader.open(path)) {
+        case LineReader::Opened::NotFound:
+            return fail(fileMessage(path, kNotFound));
+        case LineReader::Opened::Failed:
+            return fail(fileMessage(path, kCannotOpen));
+        case LineReader::Opened::Ok:
+            break;
+        }
+        stored = PriceListParser(kategorii).run(reader);
+        // Only a whole price list replaces the catalogue: one that could not be
+        // read to its end, or that ends before its closing tag (a download cut
+        // short), would replace it with a part.
+        if (reader.failed()) return fail(fileMessage(path, kReadError));
+        if (stored && !reader.complete()) return fail(fileMessage(path, kIncomplete));
+    }
+    if (!stored) return fail(kNoGoods);
+
+    const bool replaced = writeCatalogue(state.PathKatalog, kategorii, ui);
+    kategorii.clear();
+
+    state.KolRazdelov = -1;
+    state.KolDiskov = 0;
+    ReadIndex(state);
+    ui.ShowRazdel();
+    return replaced;
+}

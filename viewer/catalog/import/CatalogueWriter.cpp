@@ -1,0 +1,204 @@
+#include "CatalogueWriter.h"
+
+#include "CatalogIndex.h"
+#include "CatalogueCommit.h"
+#include "Cp1251.h"
+#include "ImportMessages.h"
+#include "Scrambler.h"
+#include "Sorter.h"
+#include "TextFile.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+namespace priceimport {
+
+namespace {
+
+constexpr int kListedFiles = 10;
+
+// "... и ещё 12 файлов."
+QString moreFiles(qsizetype n) {
+    const qsizetype mod100 = n % 100, mod10 = n % 10;
+    const char* word = (mod100 >= 11 && mod100 <= 14) ? "файлов" : mod10 == 1 ? "файл" : (mod10 >= 2 && mod10 <= 4) ? "файла" : "файлов";
+    return QStringLiteral("... и ещё %1 ").arg(n) + QString::fromUtf8(word) + QLatin1Char('.');
+}
+
+// One message for every file that could not be written: the first ten, then
+// how many more.
+void reportUnwritten(ViewerUi& ui, const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    QStringList lines;
+    for (qsizetype i = 0; i < paths.size() && i < kListedFiles; ++i) lines << fileMessage(paths[i], kCannotSave);
+    if (paths.size() > kListedFiles) lines << moreFiles(paths.size() - kListedFiles);
+    ui.Message(lines.join(QLatin1Char('\n')), ViewerUi::Icon::Critical);
+}
+
+// A key is used as a file name inside the catalogue folder: one that would
+// name a file elsewhere or hold control codes cannot be written.
+bool usableAsFileName(QByteArrayView id) {
+    for (const char c : id)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32) return false;
+    return !id.isEmpty();
+}
+
+struct Section {
+    qint32 kategoriya = 0;
+    QString fileName;  // Id + ".dat"
+    QString path;      // the section file's final name, as messages show it
+    bool usable = true;   // its name can take its place in the folder
+    bool written = false;  // staged
+};
+
+// Stages one section's file under a temporary name: key number, count, then
+// the records ordered by name, each with one buffered write.
+bool writeSection(const Kategoriya& k, Sorter& sorter, catalogue::Update& update, const QString& fileName) {
+    const clsBaza& baza = *k.Baza;
+    const qint32 n = baza.KolTovarov;
+    const scrambler::Table decode = scrambler::buildTables(baza.KodRnd).decode;
+
+    sorter.clear();
+    QByteArray name;
+    qsizetype bytes = 64;  // the two number lines, then the records
+    for (qint32 j = 1; j <= n; ++j) {
+        for (int f = 2; f <= 5; ++f) bytes += baza.List(j, f)->size() + 2;
+        const auto plain = k.plainNames.find(j);
+        if (plain != k.plainNames.end()) {
+            sorter.addCp1251(plain->second, j);
+            continue;
+        }
+        const QByteArrayView stored = *baza.List(j, 4);
+        name.resize(stored.size());
+        char* dst = name.data();
+        for (qsizetype i = 0; i < stored.size(); ++i) dst[i] = char(decode[static_cast<unsigned char>(stored[i])]);
+        sorter.addCp1251(name, j);
+    }
+
+    QByteArray out;
+    out.reserve(bytes);
+    textfile::appendNumberLine(out, baza.KodRnd);
+    textfile::appendNumberLine(out, n);
+    const std::vector<qint64> order = sorter.sortedNumbers();
+    // The size is known exactly: the records go in with plain copies.
+    qsizetype at = out.size();
+    out.resize(bytes);
+    char* dst = out.data();
+    for (const qint64 j : order) {
+        for (int f = 2; f <= 5; ++f) {
+            const QByteArrayView field = *baza.List(static_cast<qint32>(j), f);
+            if (!field.isEmpty()) std::memcpy(dst + at, field.data(), size_t(field.size()));
+            at += field.size();
+            dst[at++] = '\r';
+            dst[at++] = '\n';
+        }
+    }
+    out.truncate(at);
+    return update.stage(fileName, out);
+}
+
+// Stages the section files, on as many threads as there are cores (each
+// section is independent), and marks which ones were written.
+void writeSections(const std::vector<Kategoriya>& kategorii, std::vector<Section>& sections,
+                   catalogue::Update& update, const QLocale& locale) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        Sorter sorter(locale);
+        for (size_t s; (s = next.fetch_add(1)) < sections.size();) {
+            Section& section = sections[s];
+            if (!section.usable) continue;
+            section.written = writeSection(kategorii[size_t(section.kategoriya)], sorter, update, section.fileName);
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>(std::min(cores, 8u) - 1, sections.size() > 1 ? sections.size() - 1 : 0);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+}
+
+QByteArray indexBytes(const std::vector<Kategoriya>& kategorii, const std::vector<Section>& sections,
+                      const QLocale& locale) {
+    Sorter sorter(locale);
+    for (const Section& s : sections)
+        if (s.written) sorter.addCp1251(kategorii[size_t(s.kategoriya)].Name, s.kategoriya);
+    QByteArray out;
+    AppendIndexHeader(out, static_cast<qint32>(sorter.size()) - 1);
+    for (const qint64 c : sorter.sortedNumbers()) {
+        const Kategoriya& k = kategorii[size_t(c)];
+        AppendIndexEntry(out, k.Name, k.Id, k.Baza->KolTovarov);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool writeCatalogue(const QString& folder, const std::vector<Kategoriya>& kategorii, ViewerUi& ui) {
+    if (!QFileInfo(folder).isDir()) {
+        ui.Message(fileMessage(folder, kCannotSave), ViewerUi::Icon::Critical);
+        return false;
+    }
+    catalogue::Update update(folder);
+    if (update.begin() == catalogue::Update::Start::Busy) {
+        ui.Message(kBusy, ViewerUi::Icon::Critical);
+        return false;
+    }
+    // Without a lock file the folder takes no files at all: the writes below
+    // fail, and say which files.
+
+    std::vector<Section> sections;
+    for (size_t c = 0; c < kategorii.size(); ++c) {
+        const Kategoriya& k = kategorii[c];
+        if (!k.Baza || k.Baza->KolTovarov <= 0) continue;
+        Section s{static_cast<qint32>(c), cp1251::decode(k.Id) + QStringLiteral(".dat"), {}, true, false};
+        s.path = folder + s.fileName;
+        s.usable = usableAsFileName(k.Id) && catalogue::CanReplace(folder, s.fileName);
+        sections.push_back(std::move(s));
+    }
+    const QString indexPath = IndexPath(folder);
+    if (!catalogue::CanReplace(folder, IndexFileName)) {
+        QStringList unwritten;
+        for (const Section& s : sections)
+            if (!s.usable) unwritten << s.path;
+        reportUnwritten(ui, unwritten << indexPath);
+        return false;
+    }
+
+    const QLocale locale = SorterLocale();
+    writeSections(kategorii, sections, update, locale);
+
+    QStringList unwritten;
+    bool failed = false;  // a file that could have been written was not
+    bool anyWritten = false;
+    for (const Section& s : sections) {
+        if (s.written) {
+            anyWritten = true;
+            continue;
+        }
+        unwritten << s.path;
+        if (s.usable) failed = true;
+    }
+    // With not one section file written the new catalogue would be empty:
+    // the previous one is worth more.
+    if (failed || !anyWritten) {
+        reportUnwritten(ui, unwritten);
+        return false;
+    }
+    if (!update.stage(IndexFileName, indexBytes(kategorii, sections, locale))) {
+        reportUnwritten(ui, unwritten << indexPath);
+        return false;
+    }
+    QString failedName;
+    if (!update.commit(failedName)) {
+        reportUnwritten(ui, unwritten << folder + failedName);
+        return false;
+    }
+    reportUnwritten(ui, unwritten);
+    return true;
+}
+
+}  // namespace priceimport

@@ -1,0 +1,61 @@
+#include "GoodsStorer.h"
+
+namespace priceimport {
+
+namespace {
+
+bool hasControlByte(QByteArrayView s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) < 32) return true;
+    return false;
+}
+
+}  // namespace
+
+void GoodsStorer::flush() {
+    if (current_.kategoriya.empty()) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return queue_.size() < kMaxQueued; });
+    queue_.push_back(std::move(current_));
+    current_ = Batch();
+    if (!spare_.empty()) {
+        current_ = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    lock.unlock();
+    changed_.notify_all();
+}
+
+void GoodsStorer::run() {
+    for (;;) {
+        Batch b;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return closed_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            b = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        changed_.notify_all();
+        store(b);
+        b.clear();
+        const std::lock_guard<std::mutex> lock(mutex_);
+        spare_.push_back(std::move(b));
+    }
+}
+
+void GoodsStorer::store(const Batch& b) {
+    const char* at = b.bytes.data();
+    for (size_t o = 0; o < b.kategoriya.size(); ++o) {
+        Kategoriya& k = kategorii_[size_t(b.kategoriya[o])];
+        if (!k.Baza) k.Baza = std::make_unique<clsBaza>();
+        for (int f = 0; f < 4; ++f) {
+            const QByteArrayView field(at, qsizetype(b.sizes[4 * o + size_t(f)]));
+            k.Baza->Add(2 + f, field);
+            if (f == 2 && hasControlByte(field)) k.plainNames.emplace(k.Baza->KolTovarov, field.toByteArray());
+            at += field.size();
+        }
+    }
+}
+
+}  // namespace priceimport

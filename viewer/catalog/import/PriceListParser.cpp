@@ -1,0 +1,87 @@
+#include "PriceListParser.h"
+
+#include "AnalizBD.h"
+#include "Literals.h"
+
+namespace priceimport {
+
+bool PriceListParser::run(LineReader& reader) {
+    QByteArrayView line;
+    while (reader.next(line)) take(line);
+    if (offerLinesLeft_ > 0 || wantDescription_) finishOffer();  // the file ended inside an offer
+    if (storer_) storer_->finish();
+    return stored_;
+}
+
+void PriceListParser::take(QByteArrayView line) {
+    if (wantDescription_) {
+        values_[TagDescription].assign(line.data(), size_t(line.size()));
+        wantDescription_ = false;
+        if (offerLinesLeft_ == 0) finishOffer();
+        return;
+    }
+    if (offerLinesLeft_ > 0) {
+        --offerLinesLeft_;
+        const Tag tag = firstTag(line);
+        if (tag == TagDescription) {
+            wantDescription_ = true;  // the text is the next line, not one of the seven
+        } else if (tag != TagNone) {
+            const QByteArrayView text = TagText(line);
+            values_[tag].assign(text.data(), size_t(text.size()));
+        }
+        if (offerLinesLeft_ == 0 && !wantDescription_) finishOffer();
+        return;
+    }
+    switch (mode_) {
+    case 0:
+        if (contains(line, kCategories)) mode_ = 1;
+        break;
+    case 1: {
+        const qsizetype p = find(line, kIdEquals);
+        if (p >= 0) {
+            // The character right after "id=" is skipped; the key runs to
+            // the first double quote after it.
+            const qsizetype from = p + 5;
+            const qsizetype q = from < line.size() ? line.indexOf('"', from) : -1;
+            if (q >= 0) addCategory(line.sliced(p + 4, q - (p + 4)), TagText(line));
+        } else if (contains(line, kCategoriesEnd)) {
+            mode_ = 2;
+        }
+        break;
+    }
+    default:
+        if (contains(line, kOfferMarker)) {
+            for (auto& v : values_) v.clear();
+            offerLinesLeft_ = 7;
+        }
+        break;
+    }
+}
+
+void PriceListParser::addCategory(QByteArrayView id, QByteArrayView name) {
+    const qint32 index = static_cast<qint32>(kategorii_.size());
+    kategorii_.push_back(Kategoriya{id.toByteArray(), name.toByteArray(), nullptr, {}});
+    byId_.try_emplace(std::string(id.data(), size_t(id.size())), index);  // the first of equal keys wins
+}
+
+void PriceListParser::finishOffer() {
+    offerLinesLeft_ = 0;
+    wantDescription_ = false;
+    const auto it = byId_.find(values_[TagCategoryId]);
+    if (it == byId_.end()) return;
+    if (!storer_) storer_.emplace(kategorii_);
+    storer_->add(it->second, values_[TagPrice], values_[TagCurrencyId], values_[TagUrl], values_[TagName],
+                 values_[TagDescription]);
+    stored_ = true;
+}
+
+}  // namespace priceimport
+
+QByteArrayView TagText(QByteArrayView line) {
+    const qsizetype a = line.indexOf('>');
+    if (a < 0) return {};
+    qsizetype b = line.size() - 2;
+    while (b > a && !(line[b] == '<' && line[b + 1] == '/')) --b;
+    if (b <= a) return {};
+    return line.sliced(a + 1, b - a - 1);
+}
