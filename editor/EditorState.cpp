@@ -80,7 +80,7 @@ QString FileTitle(const QString& path) {
 }
 
 QString Caption(const QString& stylePath) {
-    if (stylePath.isEmpty()) return QStringLiteral("Стиль");
+    if (stylePath.isEmpty()) return product::EditorTitle;
     return QStringLiteral("Стиль - [") + FileTitle(stylePath) + QStringLiteral("]");
 }
 

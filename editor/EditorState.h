@@ -5,6 +5,8 @@
 
 #include "StyleFile.h"
 
+#include "Product.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -57,6 +59,6 @@ QString Caption(const QString& stylePath);
 QString PreviewFile(const EditorState& state);
 
 // The style folder's name, shared with the viewer.
-inline const QString StyleFolder = QStringLiteral("Стиль");
+inline const QString& StyleFolder = product::StyleFolder;
 
 }  // namespace veltra

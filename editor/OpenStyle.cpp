@@ -1,6 +1,8 @@
 // Opening a style file for editing.
 
+#include "FileMessages.h"
 #include "PoiskTochki.h"
+#include "Product.h"
 #include "Preview.h"
 #include "Seams.h"
 #include "frmForma.h"
@@ -19,18 +21,16 @@ void frmForma::OpenDialog() {
 }
 
 void frmForma::OpenStyle(const QString& path) {
-    const QString title = QStringLiteral("Стиль");
+    const QString& title = product::EditorTitle;
     stylefile::Style style = StyleOf(state_);
     switch (stylefile::ReadEditorStyle(path, style)) {
     case stylefile::ReadResult::CannotOpen:
         seams::message(this, title,
-                       QStringLiteral("Файл ''") + path +
-                           (QFileInfo::exists(path) ? QStringLiteral("'' открыть не возможно.")
-                                                    : QStringLiteral("'' не найден.")),
+                       filemsg::FileMessage(path, QFileInfo::exists(path) ? filemsg::CannotOpen : filemsg::NotFound),
                        QMessageBox::Critical);
         return;
     case stylefile::ReadResult::NotAStyle:
-        seams::message(this, title, QStringLiteral("Файл ''") + path + QStringLiteral("'' не подходит к программе."),
+        seams::message(this, title, filemsg::FileMessage(path, filemsg::NotAStyle),
                        QMessageBox::Critical);
         return;
     case stylefile::ReadResult::Ok:

@@ -1,6 +1,8 @@
 // Saving the style being edited.
 
+#include "FileMessages.h"
 #include "PoiskTochki.h"
+#include "Product.h"
 #include "Seams.h"
 #include "TextFile.h"
 #include "frmForma.h"
@@ -12,7 +14,7 @@ namespace veltra {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Стиль");
+const QString& kTitle = product::EditorTitle;
 
 // Why a file could not be opened for writing: something stands in the way at
 // the path (a read-only file, a folder) or the folder refuses new files; or
@@ -30,7 +32,7 @@ void frmForma::SaveStyle(const QString& path) {
     const QFileInfo target(path);
     if (path != state_.StylePath && target.exists() && !target.isDir()) {
         const auto answer = seams::question(
-            this, kTitle, QStringLiteral("Файл ''") + path + QStringLiteral("''  уже существует.\r\nЗаменить его?"),
+            this, kTitle, filemsg::FileMessage(path, filemsg::AlreadyExists, filemsg::Quote::Apostrophes, 2),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning, QMessageBox::No);
         if (answer != QMessageBox::Yes) return;
     }
@@ -39,16 +41,15 @@ void frmForma::SaveStyle(const QString& path) {
     const textfile::SaveResult saved = textfile::saveFile(path, bytes);
     if (saved == textfile::SaveResult::OpenFailed) {
         seams::message(this, kTitle,
-                       QStringLiteral("Файл ''") + path +
-                           (isAccessError(path) ? QStringLiteral("''  защищён от записи.")
-                                                : QStringLiteral("''  сохранить не возможно.")),
+                       filemsg::FileMessage(path, isAccessError(path) ? filemsg::WriteProtected : filemsg::CannotSave,
+                                            filemsg::Quote::Apostrophes, 2),
                        QMessageBox::Critical);
         return;
     }
     if (saved == textfile::SaveResult::WriteFailed) {
         // Not saved whole (a full disk): the previous file stays as it was;
         // say so, and keep the caption and the file name as they were.
-        seams::message(this, kTitle, QStringLiteral("Файл ''") + path + QStringLiteral("''  сохранить не возможно."),
+        seams::message(this, kTitle, filemsg::FileMessage(path, filemsg::CannotSave, filemsg::Quote::Apostrophes, 2),
                        QMessageBox::Critical);
         return;
     }

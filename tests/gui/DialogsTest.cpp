@@ -5,7 +5,7 @@
 #include "Cp1251.h"
 #include "GuiTestUtil.h"
 #include "Main.h"
-#include "ProductInfo.h"
+#include "Product.h"
 #include "QtPrinters.h"
 #include "Seams.h"
 #include "TestAppFolder.h"

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <limits>
 
-const QString IndexFileName = QStringLiteral("Каталог.ini");
 
 QString IndexPath(const QString& pathKatalog) { return pathKatalog + IndexFileName; }
 
@@ -82,4 +81,15 @@ QByteArray IndexBytes(const QVector<Razdel>& razdely) {
     AppendIndexHeader(out, static_cast<qint32>(razdely.size()) - 1);
     for (const Razdel& r : razdely) AppendIndexEntry(out, cp1251::encode(r.Name), cp1251::encode(r.Id), r.Kol);
     return out;
+}
+
+QString ReadStartupFiles(ViewerState& state) {
+    state.AppPath = WithTrailingSeparator(state.AppPath);
+    state.RefID = MakeRefID(ReadPartnerID(state.AppPath));
+    state.PathKatalog = KatalogFolder(state.AppPath);
+    // An import interrupted while it put the new catalogue in place is
+    // completed before anything reads the catalogue.
+    catalogue::Recover(state.PathKatalog);
+    ReadIndex(state);
+    return ReadStyleName(state.PathKatalog);
 }

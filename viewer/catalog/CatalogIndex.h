@@ -2,6 +2,7 @@
 // The catalogue index "Каталог.ini": the list of sections, three lines each
 // (name, key, goods count) after a first line with the upper index.
 
+#include "Product.h"
 #include "ViewerState.h"
 
 #include <QByteArray>
@@ -9,7 +10,7 @@
 #include <QString>
 
 // The file name of the index inside a catalogue folder.
-extern const QString IndexFileName;  // "Каталог.ini"
+inline const QString& IndexFileName = product::IndexFile;
 
 QString IndexPath(const QString& pathKatalog);
 // PathKatalog + Id + ".dat": the section file of section razdel.
@@ -26,6 +27,11 @@ bool ReadIndex(ViewerState& state);
 // completes a switch an interrupted import left half done, and reads its
 // index. For tools that work on a catalogue without the viewer.
 bool LoadCatalogueFolder(ViewerState& state, const QString& folder);
+
+// The viewer's start-up reading in order: partner ID into RefID, PathKatalog
+// from AppPath, an interrupted catalogue switch completed, the catalogue index.
+// Returns the name of the style to load.
+QString ReadStartupFiles(ViewerState& state);
 
 // Writing: the upper index line, then one entry per section.
 void AppendIndexHeader(QByteArray& out, qint32 kolRazdelov);

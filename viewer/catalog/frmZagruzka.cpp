@@ -1,7 +1,7 @@
 #include "frmZagruzka.h"
 
 #include "AnalizBD.h"
-#include "ProductInfo.h"
+#include "Product.h"
 #include "Seams.h"
 #include "ViewerUi.h"
 

@@ -1,6 +1,8 @@
 #include "frmLogin.h"
 
 #include "Cp1251.h"
+#include "FileMessages.h"
+#include "Product.h"
 #include "Seams.h"
 #include "TextFile.h"
 
@@ -14,7 +16,7 @@
 #include <limits>
 
 namespace {
-const QString kPrefix = QStringLiteral("&ref_id=");
+const QString& kPrefix = product::RefIdPrefix;
 }
 
 frmLogin::frmLogin(ViewerState& state, QWidget* parent)
@@ -85,7 +87,7 @@ void frmLogin::OK_Click() {
 
     QString folder = state_.AppPath;
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QDir::separator())) folder += QDir::separator();
-    const QString name = folder + QStringLiteral("ID.txt");
+    const QString name = folder + product::PartnerIdFile;
 
     const QByteArray line = cp1251::encode(t) + "\r\n";
     switch (textfile::saveFile(name, line)) {
@@ -95,8 +97,8 @@ void frmLogin::OK_Click() {
     case textfile::SaveResult::WriteFailed:
         // A file that opened but took not all of the line is not saved either;
         // the previous file stays as it was.
-        seams::message(this, QStringLiteral("Diskaria"),
-                       QStringLiteral("Файл \"") + name + QStringLiteral("\" сохранить не возможно."),
+        seams::message(this, product::ViewerTitle,
+                       filemsg::FileMessage(name, filemsg::CannotSave, filemsg::Quote::DoubleQuote),
                        QMessageBox::Critical);
         return;
     case textfile::SaveResult::OpenFailed:
@@ -109,8 +111,8 @@ void frmLogin::OK_Click() {
     const QFileInfo dir(folder);
     const bool accessError = info.exists() ? textfile::isWriteProtected(name)
                                            : (dir.isDir() && !dir.isWritable());
-    seams::message(this, QStringLiteral("Diskaria"),
-                   QStringLiteral("Файл \"") + name +
-                       (accessError ? QStringLiteral("\" защищён от записи.") : QStringLiteral("\" сохранить не возможно.")),
+    seams::message(this, product::ViewerTitle,
+                   filemsg::FileMessage(name, accessError ? filemsg::WriteProtected : filemsg::CannotSave,
+                                        filemsg::Quote::DoubleQuote),
                    QMessageBox::Critical);
 }

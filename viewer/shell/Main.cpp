@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "BrowserView.h"
+#include "CatalogIndex.h"
 #include "StartupFiles.h"
 #include "TabSet.h"
 #include "frmForma.h"

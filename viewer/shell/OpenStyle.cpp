@@ -1,5 +1,7 @@
 // Loading a style file of the folder "Стиль" into the style texts of the pages.
 
+#include "FileMessages.h"
+#include "Product.h"
 #include "StyleFile.h"
 #include "frmForma.h"
 
@@ -8,17 +10,16 @@
 #include <QFileInfo>
 
 void frmForma::OpenStyle(const QString& name) {
-    const QString path = state_.AppPath + QStringLiteral("Стиль") + QDir::separator() + name;
+    const QString path = state_.AppPath + product::StyleFolder + QDir::separator() + name;
     // A file that ends early keeps, for the link and hover colours, what is in use.
     stylefile::ViewerStyleTexts style{state_.StyleText, state_.StyleLink, state_.StyleHover};
     switch (stylefile::ReadViewerStyle(path, style)) {
     case stylefile::ReadResult::CannotOpen:
-        Message(QStringLiteral("Файл ''") + path +
-                    (QFileInfo::exists(path) ? QStringLiteral("'' открыть не возможно.") : QStringLiteral("'' не найден.")),
+        Message(filemsg::FileMessage(path, QFileInfo::exists(path) ? filemsg::CannotOpen : filemsg::NotFound),
                 Icon::Critical);
         return;
     case stylefile::ReadResult::NotAStyle:
-        Message(QStringLiteral("Файл ''") + path + QStringLiteral("'' не подходит к программе."), Icon::Critical);
+        Message(filemsg::FileMessage(path, filemsg::NotAStyle), Icon::Critical);
         return;
     case stylefile::ReadResult::Ok:
         break;

@@ -1,3 +1,4 @@
+#include "Product.h"
 #include "TextFile.h"
 #include "frmForma.h"
 
@@ -7,5 +8,5 @@
 void frmForma::SaveINI() {
     QByteArray bytes;
     textfile::appendTextLine(bytes, state_.StyleFile);
-    textfile::saveFile(state_.PathKatalog + QStringLiteral("Options.ini"), bytes);
+    textfile::saveFile(state_.PathKatalog + product::OptionsFile, bytes);
 }

@@ -7,7 +7,7 @@
 #include "BrowserView.h"
 #include "OpenRazdel.h"
 #include "PageBuilders.h"
-#include "ProductInfo.h"
+#include "Product.h"
 #include "Seams.h"
 #include "frmForma.h"
 

@@ -1,6 +1,7 @@
 #include "frmForma.h"
 
 #include "BrowserView.h"
+#include "Product.h"
 #include "Seams.h"
 #include "TabSet.h"
 #include "usrPanel.h"
@@ -23,7 +24,7 @@ const QString frmForma::DefaultReklamaURL = QStringLiteral("https://www.google.c
 frmForma::frmForma(ViewerState& state, QWidget* parent)
     : QMainWindow(parent), state_(state), MainBrowser(state) {
     setObjectName(QStringLiteral("frmForma"));
-    setWindowTitle(QStringLiteral("Diskaria"));
+    setWindowTitle(product::ViewerTitle);
     resize(800, 600);
 
     client_ = new QWidget(this);
@@ -98,7 +99,7 @@ void frmForma::buildMenus() {
     Help->setObjectName(QStringLiteral("Help"));
     HelpCallHelp = action(help, "HelpCallHelp", QStringLiteral("Вызов справки"), QKeySequence(Qt::Key_F1), nullptr);
     connect(HelpCallHelp, &QAction::triggered, this,
-            [this] { NewPanel(QStringLiteral("Справка"), state_.AppPath + QStringLiteral("Справка.htm")); });
+            [this] { NewPanel(QStringLiteral("Справка"), state_.AppPath + product::HelpFile); });
     HelpOprog = action(help, "HelpOprog", QStringLiteral("О программе"), {}, &frmForma::ShowAbout);
 
     // Menu shortcuts must work while a page view has the focus.
@@ -120,7 +121,7 @@ void frmForma::WriteBrowser(const QString& html) { MainBrowser.WriteBrowser(html
 void frmForma::DoEvents() { QApplication::processEvents(); }
 
 void frmForma::Message(const QString& text, Icon icon) {
-    seams::message(this, QStringLiteral("Diskaria"), text,
+    seams::message(this, product::ViewerTitle, text,
                    icon == Icon::Critical ? QMessageBox::Critical : QMessageBox::Information);
 }
 

@@ -1,5 +1,6 @@
 #include "frmStyle.h"
 
+#include "Product.h"
 #include "Seams.h"
 
 #include <QDir>
@@ -44,7 +45,7 @@ void frmStyle::Refresh() {
     const QListWidgetItem* current = File1->currentItem();
     const QString selected = current && current->isSelected() ? current->text() : QString();
     File1->clear();
-    File1->addItems(StyleFiles(state_.AppPath + QStringLiteral("Стиль/")));
+    File1->addItems(StyleFiles(state_.AppPath + product::StyleFolder + QLatin1Char('/')));
     if (selected.isEmpty()) return;
     const auto found = File1->findItems(selected, Qt::MatchExactly);
     if (!found.isEmpty()) File1->setCurrentItem(found.first());
@@ -57,7 +58,7 @@ bool frmStyle::Form_Load() {
     if (File1->count() == 1) File1->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
     if (File1->count() > 0) return true;
     // A missing style folder is as empty as one without style files.
-    seams::message(parentWidget(), QStringLiteral("Diskaria"),
+    seams::message(parentWidget(), product::ViewerTitle,
                    QStringLiteral("Папка ''Стиль'' пуста.\r\nОткройте файл ''Veltra.exe'' и сохраните свой стиль."),
                    QMessageBox::Critical);
     return false;

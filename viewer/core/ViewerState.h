@@ -3,6 +3,7 @@
 // the code that reads or writes it. The member names are the program's own
 // names for these values, used the same way in every module.
 
+#include "Product.h"
 #include "Records.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ struct ViewerState {
     QString PathKatalog;  // AppPath + "Каталог" + separator
 
     // Partner reference: "&ref_id=" + the partner ID.
-    QString RefID = QStringLiteral("&ref_id=2632");
+    QString RefID = product::RefIdPrefix + QString::number(product::DefaultPartnerID);
 
     // Catalogue index.
     QVector<Razdel> Razdely;

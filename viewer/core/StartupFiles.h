@@ -7,8 +7,6 @@
 
 #include <QString>
 
-constexpr qint32 DefaultPartnerID = 2632;
-extern const QString DefaultStyleName;  // "Стандарт.stl"
 
 // The folder with the platform's separator at its end, added only when it has
 // none yet (a drive root already ends with one).
@@ -28,7 +26,3 @@ QString MakeRefID(qint32 partnerID);
 // The style file name from pathKatalog + "Options.ini" (its first field), or
 // "Стандарт.stl" when the file is missing or that field is empty.
 QString ReadStyleName(const QString& pathKatalog);
-
-// Start-up reading in order: partner ID into RefID, PathKatalog from AppPath,
-// the catalogue index (after completing an interrupted catalogue switch). Returns the name of the style to load.
-QString ReadStartupFiles(ViewerState& state);
