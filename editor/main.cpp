@@ -1,6 +1,7 @@
 // Veltra: the style editor of the catalogue viewer.
 
 #include "BrowserView.h"
+#include "DataFolder.h"
 #include "Main.h"
 #include "QtTranslation.h"
 #include "frmForma.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     seams::installQtTranslation(app);
     veltra::EditorState state;
-    auto form = veltra::Main(state, veltra::ApplicationFolder());
+    // The same folder as the viewer's, so that a saved style appears in its chooser.
+    auto form = veltra::Main(state, appdata::FilesFolder(veltra::ApplicationFolder()));
     return app.exec();
 }

@@ -1,6 +1,7 @@
 // Katalog_orvex: the catalogue viewer.
 
 #include "BrowserView.h"
+#include "DataFolder.h"
 #include "Main.h"
 #include "QtTranslation.h"
 #include "frmForma.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     seams::installQtTranslation(app);
     ViewerState state;
-    auto form = Main(state, ApplicationFolder());
+    // Installed, the files live in the user's data folder; portable, beside the program.
+    auto form = Main(state, appdata::FilesFolder(ApplicationFolder()));
     return app.exec();
 }
