@@ -1,5 +1,6 @@
 #include "frmOprog.h"
 
+#include "Version.h"
 #include "frmForma.h"
 
 #include <QLabel>
@@ -49,7 +50,7 @@ frmOprog::frmOprog(frmForma& form)
     Label1->setPalette(p);
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->installEventFilter(this);
-    label(this, QStringLiteral("Версия: v3.0"), 104, 80);
+    label(this, QStringLiteral("Версия: v" KATALOG_VERSION), 104, 80);
     label(this, QStringLiteral("Дата: апрель 2007 год -"), 104, 104);
     label(this, QStringLiteral("15 августа 2010 год"), 156, 128);
 
