@@ -233,6 +233,8 @@ TEST(InstalledPackage, FirstStartWithAnEmptyHomeShowsTheDemoCatalogueAndWritesNo
     for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_DIRS"}) env.remove(name);
     env.insert("HOME", home);
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // As in the window tests: no GPU offscreen, and a sandbox a container may not allow.
+    env.insert("QTWEBENGINE_CHROMIUM_FLAGS", env.value("QTWEBENGINE_CHROMIUM_FLAGS") + " --no-sandbox --disable-gpu");
     env.insert("QTWEBENGINE_REMOTE_DEBUGGING", QStringLiteral("127.0.0.1:%1").arg(port));
     QProcess viewer;
     viewer.setProcessEnvironment(env);
