@@ -271,4 +271,32 @@ TEST(InstalledPackage, FirstStartWithAnEmptyHomeShowsTheDemoCatalogueAndWritesNo
     EXPECT_EQ(snapshot(root), before);
 }
 
+TEST(PortableArchive, HoldsTheApplicationFolderAsTheBuildMakesIt) {
+    const QString cpack = QStandardPaths::findExecutable("cpack");
+    const QString tar = QStandardPaths::findExecutable("tar");
+    if (cpack.isEmpty() || tar.isEmpty()) GTEST_SKIP() << "needs cpack and tar";
+    QTemporaryDir scratch;
+    const Outcome built = run(cpack, {"-G", "TGZ", "-B", scratch.path(), "--config", KATALOG_BINARY_DIR "/CPackConfig.cmake"},
+                              KATALOG_BINARY_DIR);
+    ASSERT_EQ(built.code, 0) << built.output.toStdString();
+    const QStringList archives = QDir(scratch.path()).entryList({"*.tar.gz"}, QDir::Files);
+    ASSERT_EQ(archives.size(), 1);
+    const QString folder = scratch.path() + "/unpacked";
+    QDir().mkpath(folder);
+    ASSERT_EQ(run(tar, {"-xzf", scratch.path() + "/" + archives[0], "-C", folder}).code, 0);
+
+    // One folder: the programs beside the style folder, the demo catalogue and
+    // the help page, nothing else (no files of a run of the build).
+    const QStringList top = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    ASSERT_EQ(top.size(), 1) << top.join(", ").toStdString();
+    const QString app = folder + "/" + top[0] + "/";
+    EXPECT_EQ(QDir(app).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"Katalog_orvex", "Veltra", "Каталог", "Справка.htm", "Стиль"}));
+    EXPECT_TRUE(QFileInfo(app + "Katalog_orvex").isExecutable());
+    EXPECT_EQ(QDir(app + "Стиль").entryList(QDir::Files), QStringList({"Стандарт.stl"}));
+    const QString demo = KATALOG_BINARY_DIR "/packaging/demo/Каталог/";
+    EXPECT_EQ(QDir(app + "Каталог").entryList(QDir::Files), QDir(demo).entryList(QDir::Files));
+    EXPECT_EQ(read(app + "Каталог/Каталог.ini"), read(demo + "Каталог.ini"));
+}
+
 }  // namespace
