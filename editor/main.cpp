@@ -1,17 +1,25 @@
 // Veltra: the style editor of the catalogue viewer.
 
 #include "BrowserView.h"
+#include "DataFolder.h"
 #include "Main.h"
 #include "QtTranslation.h"
 #include "frmForma.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv) {
     BrowserView::prepareApplication();
     QApplication app(argc, argv);
     seams::installQtTranslation(app);
+    // The menu entry's name, so that the desktop shows the entry's icon for the window too.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.orvex.veltra"));
+    QIcon icon(QStringLiteral(":/icons/48x48/apps/example.orvex.veltra.png"));
+    icon.addFile(QStringLiteral(":/icons/256x256/apps/example.orvex.veltra.png"));
+    app.setWindowIcon(icon);
     veltra::EditorState state;
-    auto form = veltra::Main(state, veltra::ApplicationFolder());
+    // The same folder as the viewer's, so that a saved style appears in its chooser.
+    auto form = veltra::Main(state, appdata::FilesFolder(veltra::ApplicationFolder()));
     return app.exec();
 }

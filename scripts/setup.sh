@@ -5,6 +5,7 @@
 #   scripts/setup.sh            install + build
 #   scripts/setup.sh --run      ... then start the viewer on the demo catalogue
 #   scripts/setup.sh --test     ... then run every test
+#   scripts/setup.sh --package  ... then build the Debian package and the portable .tar.gz into build/
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,6 +17,7 @@ packages=(
   libgtest-dev libgmock-dev
   libxml2-utils time xvfb xauth
   fonts-dejavu-core
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()
@@ -39,6 +41,11 @@ case "${1:-}" in
   --test)
     cd "$build"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300
+    ;;
+  --package)
+    cd "$build"
+    cpack -G DEB
+    cpack -G TGZ
     ;;
   --run)
     cd "$build/app"

@@ -1,5 +1,7 @@
 #include "Seams.h"
 
+#include "Logging.h"
+
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -86,7 +88,8 @@ void openUrl(const QString& address) {
         return;
     }
     QUrl url = QUrl::fromUserInput(address, QDir::currentPath(), QUrl::AssumeLocalFile);
-    QDesktopServices::openUrl(url);
+    // No handler, no network: silent for the user, as opening outside always is.
+    if (!QDesktopServices::openUrl(url)) qCInfo(lcKatalog) << "not opened outside:" << address;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "CatalogIndex.h"
 #include "JsonLines.h"
 #include "OpenRazdel.h"
+#include "Scrambler.h"
 #include "ViewerState.h"
 
 #include <QElapsedTimer>
@@ -17,9 +18,18 @@
 
 namespace tool {
 
-int runImport(const QStringList& args) {
+int runImport(const QStringList& arguments) {
+    QStringList args = arguments;
+    // --key-seed N: the build's demo catalogue comes out the same every time.
+    if (args.size() == 4 && args[0] == QLatin1String("--key-seed")) {
+        bool ok = false;
+        const qint64 seed = args[1].toLongLong(&ok);
+        if (!ok) args.clear();
+        else scrambler::useFixedKeySeed(seed);
+        args = args.mid(2);
+    }
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: katalog_tool import PRICE_LIST CATALOGUE_FOLDER\n");
+        std::fprintf(stderr, "usage: katalog_tool import [--key-seed N] PRICE_LIST CATALOGUE_FOLDER\n");
         return 2;
     }
     if (emptyPath("import", args)) return 2;

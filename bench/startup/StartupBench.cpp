@@ -1,7 +1,10 @@
 // Start-up benchmark: starts the real viewer offscreen on an application
 // folder (the build's, with the demo catalogue, unless one is given) and
 // reports the time from process start until the first page has been written
-// and loaded in the catalogue view.
+// and loaded in the catalogue view. Its peer, the floor any program on the
+// browser engine pays, is a bare QWebEngineView that sets one small table page
+// as its HTML and waits for its first loadFinished, measured the same way; the
+// two are alternated run by run and the ratio of the medians is printed.
 //
 //   bench_startup [APP_FOLDER] [RUNS]
 //
@@ -15,6 +18,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QWebEngineView>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -51,10 +56,33 @@ int runOnce(int argc, char** argv, const QString& appFolder) {
     return 0;
 }
 
+// The peer: a bare engine window with one small table page.
+int runBare(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QWebEngineView view;
+    view.resize(800, 600);
+    QEventLoop loop;
+    QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+    view.setHtml(QStringLiteral("<html><body><table><tr><td>1</td><td>Раздел</td></tr>"
+                                "<tr><td>2</td><td>Раздел</td></tr></table></body></html>"));
+    view.show();
+    loop.exec();
+    std::printf("%.0f\n", msSinceProcessStart());
+    std::fflush(stdout);
+    return 0;
+}
+
+double median(QList<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 3 && QByteArray(argv[1]) == "--once") return runOnce(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc >= 2 && QByteArray(argv[1]) == "--bare") return runBare(argc, argv);
 
     QCoreApplication app(argc, argv);
     const QString appFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KATALOG_APP_DIR);
@@ -63,22 +91,27 @@ int main(int argc, char** argv) {
     if (geteuid() == 0 && !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox")))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --no-sandbox");
 
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
+    // Runs one fresh process of the given mode and returns its figure.
+    auto measure = [&](const QStringList& args, double* ms) {
         QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--once"), appFolder});
+        p.start(QCoreApplication::applicationFilePath(), args);
         p.waitForFinished(60000);
         bool ok = false;
-        const double ms = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split('\n').last().toDouble(&ok);
-        if (!ok) {
-            std::fprintf(stderr, "run %d failed: %s\n", i + 1, p.readAllStandardError().constData());
-            return 1;
-        }
-        times << ms;
-        std::printf("run %d: %.0f ms\n", i + 1, ms);
+        *ms = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split('\n').last().toDouble(&ok);
+        if (!ok) std::fprintf(stderr, "%s failed: %s\n", qPrintable(args.first()), p.readAllStandardError().constData());
+        return ok;
+    };
+    QList<double> viewer, bare;
+    for (int i = 0; i < runs; ++i) {
+        double v = 0, b = 0;
+        if (!measure({QStringLiteral("--once"), appFolder}, &v) || !measure({QStringLiteral("--bare")}, &b)) return 1;
+        viewer << v;
+        bare << b;
+        std::printf("run %d: viewer %.0f ms, bare engine window %.0f ms\n", i + 1, v, b);
     }
-    std::sort(times.begin(), times.end());
-    std::printf("start-up to first page (median of %d): %.0f ms (best %.0f ms; target 1500 ms)\n", runs,
-                times[times.size() / 2], times.first());
+    const double v = median(viewer), b = median(bare);
+    std::printf("start-up to first page (median of %d): %.0f ms (best %.0f ms); bare engine window %.0f ms; "
+                "ratio %.2f (target <= 1.3)\n",
+                runs, v, *std::min_element(viewer.begin(), viewer.end()), b, v / b);
     return 0;
 }

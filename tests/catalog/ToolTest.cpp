@@ -1,8 +1,10 @@
 #include "CatalogFixtures.h"
 #include "QtPrinters.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 
 namespace {
@@ -107,4 +109,29 @@ TEST(KatalogTool, PagesAsTheViewerWritesThem) {
     EXPECT_EQ(tool({"page", f.state.PathKatalog, "found", "1"}).code, 1);
     EXPECT_EQ(tool({"page", f.state.PathKatalog, "tovary", "5", "1"}).code, 1);
     EXPECT_EQ(tool({"page", f.state.PathKatalog, "sideways"}).code, 2);
+}
+
+TEST(KatalogTool, KeySeedMakesTheSameFilesAndUsersImportsStayRandom) {
+    // The shipped demo catalogue is imported with a fixed key seed, so that
+    // every build makes the same files; without it each import draws new keys.
+    auto files = [](const QString& folder) {
+        QMap<QString, QByteArray> all;
+        for (const QString& name : QDir(folder).entryList(QDir::Files)) all.insert(name, readAll(folder + name));
+        return all;
+    };
+    const QString demo = QStringLiteral(KATALOG_SOURCE_DIR "/dist/demo/yml.xml");
+    CatalogueFolder a, b, c;
+    for (CatalogueFolder* f : {&a, &b}) {
+        const ToolRun run = tool({"import", "--key-seed", "20070415", demo, f->state.PathKatalog});
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    }
+    ASSERT_EQ(tool({"import", demo, c.state.PathKatalog}).code, 0);
+    const auto seeded = files(a.state.PathKatalog);
+    ASSERT_GT(seeded.size(), 2);
+    EXPECT_EQ(files(b.state.PathKatalog), seeded);
+    const auto random = files(c.state.PathKatalog);
+    EXPECT_EQ(random.value("Каталог.ini"), seeded.value("Каталог.ini"));
+    EXPECT_NE(random, seeded);
+
+    EXPECT_EQ(tool({"import", "--key-seed", "x", demo, c.state.PathKatalog}).code, 2);
 }

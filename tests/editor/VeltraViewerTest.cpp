@@ -4,9 +4,13 @@
 #include "VeltraFixture.h"
 #include "WindowControls.h"
 
+#include "DataFolder.h"
 #include "Main.h"
 #include "frmForma.h"
+#include "frmLogin.h"
 #include "frmStyle.h"
+
+#include <QDirIterator>
 
 #include <QListWidget>
 #include <QPushButton>
@@ -31,9 +35,35 @@ protected:
             .toString();
     }
 
+    // Runs fill() on the modal dialog of type D once it shows while trigger runs.
+    template <typename D>
+    bool whenModal(QAction* trigger, const std::function<void(D*)>& fill) {
+        bool seen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            poll.stop();
+            seen = true;
+            fill(dialog);
+        });
+        poll.start(50);
+        trigger->trigger();
+        poll.stop();
+        return seen;
+    }
+
     ViewerState vs;
     std::unique_ptr<frmForma> viewer;
 };
+
+QStringList filesUnder(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << it.next();
+    files.sort();
+    return files;
+}
 
 }  // namespace
 
@@ -93,4 +123,60 @@ TEST_F(VeltraViewerTest, StyleSavedByTheEditorShowsInTheViewer) {
     EXPECT_NE(viewerComputed(QStringLiteral("td.txt"), QStringLiteral("fontStyle")), QStringLiteral("normal"));
     EXPECT_EQ(viewerComputed(QStringLiteral("td.txt"), QStringLiteral("fontWeight")), QStringLiteral("400"));
     EXPECT_EQ(viewerComputed(QStringLiteral("a.wbm"), QStringLiteral("color")), QStringLiteral("rgb(128, 0, 0)"));
+}
+
+TEST_F(VeltraViewerTest, InstalledCopyKeepsStylesAndPartnerIdInTheUsersDataFolder) {
+    // Both programs installed in prefix/bin with their files in
+    // prefix/share/katalog-orvex; the user's home is empty.
+    QTemporaryDir prefix, home;
+    const QString bin = prefix.path() + QStringLiteral("/bin");
+    const QString share = prefix.path() + QStringLiteral("/share/katalog-orvex/");
+    QDir().mkpath(bin);
+    QDir().mkpath(share + QStringLiteral("Стиль"));
+    QFile::copy(QStringLiteral(KATALOG_SOURCE_DIR "/dist/Стиль/Стандарт.stl"), share + QStringLiteral("Стиль/Стандарт.stl"));
+    QFile::copy(QStringLiteral(KATALOG_SOURCE_DIR "/dist/Справка.htm"), share + QStringLiteral("Справка.htm"));
+    const QStringList shipped = filesUnder(prefix.path());
+    const QString userData = home.path() + QStringLiteral("/.local/share/katalog-orvex");
+    // What each program's start does with its own program folder.
+    auto filesFolder = [&] {
+        const appdata::Folders f = appdata::Resolve(bin, userData);
+        EXPECT_TRUE(f.perUser);
+        EXPECT_TRUE(appdata::Prepare(f));
+        return f.files;
+    };
+
+    app = filesFolder();
+    startEditor();
+    EXPECT_EQ(es.PathStyle, userData + QStringLiteral("/Стиль/"));
+    type(panel().lstColorLink, QStringLiteral("maroon"));
+    saveAs(es.PathStyle + QStringLiteral("Мой"));
+    ASSERT_TRUE(seams::shownMessages().isEmpty());
+    editor->close();
+    editor.reset();
+
+    viewer = Main(vs, filesFolder());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
+    QStringList offered;
+    ASSERT_TRUE(whenModal<frmStyle>(guitest::action(viewer.get(), QStringLiteral("MenuStyle")), [&](frmStyle* chooser) {
+        for (int i = 0; i < chooser->File1->count(); ++i) offered << chooser->File1->item(i)->text();
+        chooser->reject();
+    }));
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Мой.stl"), QStringLiteral("Стандарт.stl")}));
+    ASSERT_TRUE(whenModal<frmLogin>(guitest::action(viewer.get(), QStringLiteral("MenuLogin")), [](frmLogin* d) {
+        d->Text1->selectAll();
+        QTest::keyClicks(d->Text1, QStringLiteral("4711"));
+        d->OK->click();
+    }));
+    viewer->close();
+    viewer.reset();
+
+    // The next start finds both where it left them; the prefix is untouched.
+    ViewerState again;
+    viewer = Main(again, filesFolder());
+    EXPECT_EQ(again.RefID, QStringLiteral("&ref_id=4711"));
+    EXPECT_TRUE(QFileInfo::exists(userData + QStringLiteral("/Стиль/Мой.stl")));
+    EXPECT_TRUE(QFileInfo::exists(userData + QStringLiteral("/ID.txt")));
+    EXPECT_EQ(filesUnder(prefix.path()), shipped);
+    viewer->close();
+    viewer.reset();
 }

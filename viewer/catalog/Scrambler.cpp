@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <atomic>
 #include <chrono>
+#include <optional>
 
 namespace scrambler {
 
@@ -39,9 +40,19 @@ Tables buildTables(qint32 kodRnd) {
     return t;
 }
 
+namespace {
+std::optional<Random> fixedKeys;
+}  // namespace
+
+void useFixedKeySeed(qint64 seed) {
+    fixedKeys.emplace();
+    fixedKeys->reseed(seed);
+}
+
 qint32 drawKodRnd() {
-    Random random;
-    random.seedFromTime();
+    Random timed;
+    if (!fixedKeys) timed.seedFromTime();
+    Random& random = fixedKeys ? *fixedKeys : timed;
     return static_cast<qint32>(random.next() * MaxKodRnd) + 1;
 }
 

@@ -45,6 +45,12 @@ Tables buildTables(qint32 kodRnd);
 // A fresh key number 1..MaxKodRnd drawn from a time-seeded generator.
 qint32 drawKodRnd();
 
+// From now on drawKodRnd draws its keys in turn from one generator seeded with
+// seed, so that the same import makes the same files. Only for catalogues
+// made by the build (the shipped demo catalogue); a user's import keeps its
+// random keys.
+void useFixedKeySeed(qint64 seed);
+
 // Encodes text bytes in place: LF becomes a blank first, then every byte goes
 // through the table (codes below 32 become 0).
 void encodeInPlace(char* bytes, qsizetype length, const Table& code);

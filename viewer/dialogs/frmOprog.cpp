@@ -1,5 +1,7 @@
 #include "frmOprog.h"
 
+#include "Version.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,7 +49,7 @@ frmOprog::frmOprog(QWidget* parent)
     Label1->setPalette(p);
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->installEventFilter(this);
-    label(this, QStringLiteral("Версия: v3.0"), 104, 80);
+    label(this, QStringLiteral("Версия: v" KATALOG_VERSION), 104, 80);
     label(this, QStringLiteral("Дата: апрель 2007 год -"), 104, 104);
     label(this, QStringLiteral("15 августа 2010 год"), 156, 128);
 

@@ -1,6 +1,7 @@
 #include "clsBrowser.h"
 
 #include "BrowserView.h"
+#include "Logging.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,6 +22,7 @@ void clsBrowser::Attach(BrowserView* view) {
     waited.start();
     while (!mBrowser->HasDocument() && waited.elapsed() < kAttachTimeoutMs)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!mBrowser->HasDocument()) qCInfo(lcKatalog) << "catalogue view has no document after" << kAttachTimeoutMs << "ms";
     WriteBrowser(kEmptyPage);
     mBrowser->show();
 }
@@ -30,7 +32,8 @@ void clsBrowser::WriteBrowser(const QString& html) {
     QApplication::processEvents();
     if (mBrowser) {
         mBrowser->WriteDocument(html);
-        mBrowser->WaitForWrite(kWriteTimeoutMs);
+        // A page that did not load keeps the old one on screen; the user can go on.
+        if (!mBrowser->WaitForWrite(kWriteTimeoutMs)) qCInfo(lcKatalog) << "page not shown:" << html.size() << "characters";
     }
     state_.Writing = 0;
 }

@@ -1,3 +1,4 @@
+#include "Logging.h"
 #include "Product.h"
 #include "TextFile.h"
 #include "frmForma.h"
@@ -8,5 +9,7 @@
 void frmForma::SaveINI() {
     QByteArray bytes;
     textfile::appendTextLine(bytes, state_.StyleFile);
-    textfile::saveFile(state_.PathKatalog + product::OptionsFile, bytes);
+    const QString path = state_.PathKatalog + product::OptionsFile;
+    if (textfile::saveFile(path, bytes) != textfile::SaveResult::Saved)
+        qCInfo(lcKatalog) << "style in use not saved:" << path;
 }

@@ -1,17 +1,25 @@
 // Katalog_orvex: the catalogue viewer.
 
 #include "BrowserView.h"
+#include "DataFolder.h"
 #include "Main.h"
 #include "QtTranslation.h"
 #include "frmForma.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv) {
     BrowserView::prepareApplication();
     QApplication app(argc, argv);
     seams::installQtTranslation(app);
+    // The menu entry's name, so that the desktop shows the entry's icon for the window too.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.orvex.katalog"));
+    QIcon icon(QStringLiteral(":/icons/48x48/apps/example.orvex.katalog.png"));
+    icon.addFile(QStringLiteral(":/icons/256x256/apps/example.orvex.katalog.png"));
+    app.setWindowIcon(icon);
     ViewerState state;
-    auto form = Main(state, ApplicationFolder());
+    // Installed, the files live in the user's data folder; portable, beside the program.
+    auto form = Main(state, appdata::FilesFolder(ApplicationFolder()));
     return app.exec();
 }
