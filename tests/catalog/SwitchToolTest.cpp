@@ -234,7 +234,7 @@ TEST(KatalogToolEdges, CommandLine) {
     for (const char* help : {"--help", "-h"}) {
         const ToolRun r = tool({help});
         EXPECT_EQ(r.code, 0);
-        EXPECT_TRUE(r.out.startsWith("usage:\n  katalog_tool import PRICE_LIST CATALOGUE_FOLDER\n"));
+        EXPECT_TRUE(r.out.startsWith("usage:\n  katalog_tool import [--key-seed N] PRICE_LIST CATALOGUE_FOLDER\n"));
         EXPECT_TRUE(r.err.isEmpty());
     }
 
