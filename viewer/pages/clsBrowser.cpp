@@ -4,11 +4,8 @@
 #include "Logging.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 namespace {
-// Attach waits this long at most for the view's first document.
-constexpr int kAttachTimeoutMs = 15000;
 constexpr int kWriteTimeoutMs = 15000;
 const QString kEmptyPage = QStringLiteral("<html><body></body></html>");
 }  // namespace
@@ -17,13 +14,10 @@ void clsBrowser::Attach(BrowserView* view) {
     mBrowser = view;
     if (!mBrowser) return;
     mBrowser->SetCatalogueMode(true);
-    mBrowser->Navigate(kEmptyPage);
-    QElapsedTimer waited;
-    waited.start();
-    while (!mBrowser->HasDocument() && waited.elapsed() < kAttachTimeoutMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!mBrowser->HasDocument()) qCInfo(lcKatalog) << "catalogue view has no document after" << kAttachTimeoutMs << "ms";
-    WriteBrowser(kEmptyPage);
+    // The view's first document is the empty written page itself. It is not
+    // waited for: the first page the program writes next replaces it, and
+    // waiting would only hold that page back.
+    mBrowser->WriteDocument(kEmptyPage);
     mBrowser->show();
 }
 

@@ -13,8 +13,9 @@ class clsBrowser {
 public:
     explicit clsBrowser(ViewerState& state) : state_(state) {}
 
-    // Binds the writer to the catalogue view, waits until it holds a document,
-    // writes an empty page and shows the view.
+    // Binds the writer to the catalogue view, locks it down, gives it an
+    // empty written page (not waited for: the next write replaces it) and
+    // shows the view.
     void Attach(BrowserView* view);
 
     // Replaces the whole page. Writing stays 1 from the start of the write

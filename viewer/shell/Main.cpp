@@ -32,7 +32,9 @@ std::unique_ptr<frmForma> Main(ViewerState& state, const QString& appPath) {
     QApplication::processEvents();
     form->MainBrowser.Attach(form->tabs_->view(0));
     form->MenuFound->setEnabled(state.KolDiskov > 0);
-    form->tabs_->strip(0)->Navigate(QStringLiteral("<html><body></body></html>"));
+    form->NavigateStrip0(QStringLiteral("<html><body></body></html>"));
     form->ShowRazdel();
+    // Only now, with the section list on screen, does the strip start loading.
+    form->ReleaseStrip0();
     return form;
 }

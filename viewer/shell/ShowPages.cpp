@@ -10,7 +10,7 @@ void frmForma::ShowRazdel() {
     state_.TekRazdel = -1;
     MainBrowser.WriteBrowser(pages::RazdelPage(state_));
     // Every showing of the section list retries the advertisement page.
-    if (BrowserView* strip = tabs_->strip(0)) strip->Navigate(tabs_->ReklamaURL);
+    NavigateStrip0(tabs_->ReklamaURL);
 }
 
 void frmForma::ShowTovary() {

@@ -48,7 +48,21 @@ frmForma::frmForma(ViewerState& state, QWidget* parent)
     connect(Timer1, &QTimer::timeout, this, &frmForma::Timer1_Timer);
     Timer1->start();
 
-    tabs_->strip(0)->Navigate(StartAddress);
+    NavigateStrip0(StartAddress);
+}
+
+void frmForma::NavigateStrip0(const QString& address) {
+    if (holdStrip0_) {
+        heldStrip0Address_ = address;
+        return;
+    }
+    if (BrowserView* strip = tabs_->strip(0)) strip->Navigate(address);
+}
+
+void frmForma::ReleaseStrip0() {
+    if (!holdStrip0_) return;
+    holdStrip0_ = false;
+    if (!heldStrip0Address_.isEmpty()) NavigateStrip0(std::exchange(heldStrip0Address_, QString()));
 }
 
 frmForma::~frmForma() = default;
@@ -155,5 +169,5 @@ void frmForma::WebReklama_StatusTextChange(int index, const QString& text) {
 }
 
 void frmForma::Timer1_Timer() {
-    if (!lastStatusText_.isEmpty() && tabs_->strip(0)) tabs_->strip(0)->Navigate(lastStatusText_);
+    if (!lastStatusText_.isEmpty()) NavigateStrip0(lastStatusText_);
 }

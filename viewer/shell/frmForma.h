@@ -79,6 +79,11 @@ private:
     void WebBrowser1_BeforeNavigate2(int index, const QString& address, bool* cancel);
     void WebReklama_StatusTextChange(int index, const QString& text);
     void Timer1_Timer();
+    // Loads an address into the catalogue tab's strip; during start-up only
+    // the last address asked for is kept, and loaded once the first catalogue
+    // page is on screen (the strip's engine process would slow that page).
+    void NavigateStrip0(const QString& address);
+    void ReleaseStrip0();
 
     ViewerState& state_;
     clsBrowser MainBrowser;
@@ -86,6 +91,8 @@ private:
     TabSet* tabs_ = nullptr;
     QTimer* Timer1 = nullptr;
     QString lastStatusText_;
+    bool holdStrip0_ = true;
+    QString heldStrip0Address_;
 
     QAction* Menu = nullptr;
     QAction* MenuNewZagruzka = nullptr;
