@@ -30,9 +30,7 @@ int runSearch(const QStringList& args) {
         }
     }
 
-    // Never freed: the process ends right after printing, and handing back
-    // hundreds of thousands of found texts one by one would only slow it.
-    ViewerState& state = *new ViewerState;
+    ViewerState state;
     if (!LoadCatalogueFolder(state, args[0])) {
         std::fprintf(stderr, "katalog_tool search: cannot read the catalogue index in %s\n",
                      qPrintable(QDir::toNativeSeparators(args[0])));
