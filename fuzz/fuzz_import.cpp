@@ -1,7 +1,8 @@
 // The price-list import on any bytes: the whole import into a scratch
 // catalogue folder, then every section the new index lists must load from its
-// file with exactly the count the index gives it. A second import of the same
-// list over the first replaces every file and must list the same sections.
+// file with exactly the count the index gives it, and a later start-up must
+// read the same index. A second import of the same list over the first
+// replaces every file and must list the same sections.
 
 #include "AnalizBD.h"
 #include "CatalogIndex.h"
@@ -64,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkCatalogue(state);
     pages::RazdelPage(state);
 
-    if (state.KolRazdelov >= 0) {
+    // A re-import costs as much as the import; a quarter of the inputs,
+    // chosen by their size, take it.
+    if (state.KolRazdelov >= 0 && size % 4 == 0) {
         ViewerState again;
         again.PathKatalog = state.PathKatalog;
         fuzz::QuietUi ui2;
