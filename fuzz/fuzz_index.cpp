@@ -15,6 +15,7 @@
 namespace {
 
 constexpr size_t kMaxInput = 16 << 10;
+constexpr qsizetype kMaxRoundTrip = 4096;
 
 }  // namespace
 
@@ -34,6 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(state.KolDiskov == std::clamp<qint64>(total, std::numeric_limits<qint32>::min(),
                                                       std::numeric_limits<qint32>::max()));
+
+    // A count in the first line makes that many sections even when the file
+    // holds far fewer (up to 65,536 more than its size): checked above, but
+    // written back and shown only while small enough for thousands of runs a
+    // second.
+    if (state.Razdely.size() > kMaxRoundTrip) return 0;
 
     FUZZ_CHECK(fuzz::Scratch::write(IndexPath(folder), IndexBytes(state.Razdely)));
     ViewerState again;
