@@ -5,7 +5,8 @@
 //
 // Input: the last bytes choose the scope and the search text (often a piece
 // of a record, in changed letter case, so that there is something to find);
-// the rest is a section file, searched as two sections (it and a prefix).
+// the bytes before them are a section file, searched as two sections (it and
+// a prefix of it).
 
 #include "CodeText.h"
 #include "Cp1251.h"
@@ -68,9 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t pickRecord = input.ConsumeIntegral<uint16_t>();
     const size_t pickFrom = input.ConsumeIntegral<uint8_t>();
     const size_t pickLength = input.ConsumeIntegralInRange<size_t>(0, 12);
-    const std::string anyText = input.ConsumeRandomLengthString(16);
     const bool prefixFirst = input.ConsumeBool();
     const size_t prefixLength = input.ConsumeIntegral<uint16_t>();
+    // Taken from the end too, so that the section file keeps its first bytes.
+    std::string anyText;
+    if (textKind >= 2) {
+        anyText.resize(input.ConsumeIntegralInRange<size_t>(0, 16));
+        for (char& c : anyText) c = static_cast<char>(input.ConsumeIntegral<uint8_t>());
+    }
     const std::vector<char> rest = input.ConsumeRemainingBytes<char>();
     const QByteArray file(rest.data(), qsizetype(rest.size()));
     const QByteArray prefix = file.left(qsizetype(prefixLength % (rest.size() + 1)));

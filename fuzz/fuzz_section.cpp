@@ -3,7 +3,8 @@
 // (a damaged or hostile catalogue), and the page number may be any the link
 // commands can carry: the page must still be built from what was loaded.
 //
-// Input: the section file; the last bytes choose the index count and pages.
+// Input: a section file followed by nine bytes that choose the index count
+// and a page number.
 
 #include "CatalogIndex.h"
 #include "Cp1251.h"
@@ -15,6 +16,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
