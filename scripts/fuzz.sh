@@ -114,5 +114,6 @@ for what in "${targets[@]}"; do
   summary+=("$result")
 done
 
+summary+=("sanitized build, tests and fuzzing took ${SECONDS} s")
 printf '%s\n' "${summary[@]}"
 exit "$status"
