@@ -4,7 +4,10 @@
 #
 #   scripts/setup.sh            install + build
 #   scripts/setup.sh --run      ... then start the viewer on the demo catalogue
-#   scripts/setup.sh --test     ... then run every test
+#   scripts/setup.sh --test     ... then run every test, then build the engine,
+#                               the tool and the fuzz targets once more with
+#                               ASan + UBSan (build-asan/), run their tests and
+#                               fuzz each target for KATALOG_FUZZ_SECONDS (30)
 #   scripts/setup.sh --package  ... then build the Debian package and the portable .tar.gz into build/
 set -euo pipefail
 
@@ -18,6 +21,7 @@ packages=(
   libxml2-utils time xvfb xauth
   fonts-dejavu-core
   dpkg-dev file desktop-file-utils appstream
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()
@@ -39,8 +43,12 @@ export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} $([ "$(id -u)
 
 case "${1:-}" in
   --test)
-    cd "$build"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300
+    status=0
+    (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300) 2>&1 |
+      tee "$build/ctest.log" || status=1
+    "$here/scripts/fuzz.sh" --ctest "${KATALOG_FUZZ_SECONDS:-30}" || status=1
+    echo "tests: $(grep -E 'tests passed' "$build/ctest.log" | tail -1)"
+    exit "$status"
     ;;
   --package)
     cd "$build"

@@ -31,9 +31,7 @@ int runSearch(const QStringList& args) {
         }
     }
 
-    // Never freed: the process ends right after printing, and handing back
-    // hundreds of thousands of found texts one by one would only slow it.
-    ViewerState& state = *new ViewerState;
+    ViewerState state;
     if (!loadCatalogue("search", state, args[0])) return 1;
     for (Razdel& r : state.Razdely) r.Iskat = -1;
     state.TekstPoiska = args[1];

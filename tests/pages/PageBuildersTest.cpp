@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace pages;
 
 namespace {
@@ -154,6 +156,9 @@ TEST(TovaryPage, FewerLoadedGoodsThanCounted) {
     const QString page = TovaryPage(s);
     EXPECT_TRUE(page.contains("tova3'"));
     EXPECT_FALSE(page.contains("tova4'"));
+    EXPECT_FALSE(page.contains("strn"));  // no links to pages without goods
+    s.Razdely[0].Kol = std::numeric_limits<qint32>::max();  // a hostile index: 42,949,673 pages
+    EXPECT_EQ(TovaryPage(s), page);
     s.Tovary.clear();  // the section file could not be opened
     EXPECT_FALSE(TovaryPage(s).contains("tova"));
 }

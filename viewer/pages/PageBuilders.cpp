@@ -64,8 +64,10 @@ QString RazdelPage(const ViewerState& s) {
 
 QString TovaryPage(const ViewerState& s) {
     const bool sectionValid = s.TekRazdel >= 0 && s.TekRazdel < s.Razdely.size();
-    // The count comes from the index; a damaged one (larger than the section
-    // file holds) must not make page links for goods that were never loaded.
+    // A damaged section file may hold fewer goods than the index counts, and a
+    // damaged index may count any number up to 2^31: pages and entries go only
+    // as far as the goods loaded, so the page line cannot run to millions of
+    // links and no entry reads past the end of Tovary.
     const qint64 n = sectionValid ? std::min<qint64>(s.Razdely[s.TekRazdel].Kol, qint64(s.Tovary.size()) - 1) : 0;
     const QString heading = sectionValid ? s.Razdely[s.TekRazdel].Name : QString();
 
@@ -77,10 +79,8 @@ QString TovaryPage(const ViewerState& s) {
     page += line;
     // Without its file a section has no goods to show; the user is told why.
     if (s.SectionFileMissing) page += QStringLiteral("Файл раздела не найден. Обновите каталог.<br>");
-    // A damaged section file may hold fewer goods than the index counts: show
-    // what was loaded and never read past the end of Tovary.
     const qint64 first = qint64(GoodsPerPage) * s.TekStranica - (GoodsPerPage - 1);
-    const qint64 last = std::min<qint64>({n, qint64(GoodsPerPage) * s.TekStranica, qint64(s.Tovary.size()) - 1});
+    const qint64 last = std::min<qint64>(n, qint64(GoodsPerPage) * s.TekStranica);
     for (qint64 i = std::max<qint64>(first, 1); i <= last; ++i)
         page += GoodsEntry(i, QStringLiteral("tova"), i, s.Tovary[i], QStringLiteral(" "));
     page += line + QStringLiteral("</font></td></table></body></html>");

@@ -31,6 +31,9 @@ std::unique_ptr<frmForma> Main(ViewerState& state, const QString& appPath) {
     form->show();
     QApplication::processEvents();
     form->MainBrowser.Attach(form->tabs_->view(0));
+    // The window gave the focus to the first view it could when it was shown,
+    // the strip's; the keyboard belongs to the catalogue page.
+    form->tabs_->view(0)->setFocus(Qt::OtherFocusReason);
     form->MenuFound->setEnabled(state.KolDiskov > 0);
     form->NavigateStrip0(QStringLiteral("<html><body></body></html>"));
     form->ShowRazdel();
