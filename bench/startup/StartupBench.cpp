@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         p.start(QCoreApplication::applicationFilePath(), args);
         p.waitForFinished(60000);
         bool ok = false;
-        *ms = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split('\n').last().toDouble(&ok);
+        *ms = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).last().toDouble(&ok);
         if (!ok) std::fprintf(stderr, "%s failed: %s\n", qPrintable(args.first()), p.readAllStandardError().constData());
         return ok;
     };

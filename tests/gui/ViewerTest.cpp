@@ -530,13 +530,15 @@ TEST_F(ViewerTest, ClickDuringALargeWriteNeverLeavesTheCatalogue) {
     });
     probe.start(5);
     form->ShowRazdel();
-    settle(2000);
+    // On a loaded machine the list may take longer than the writer waits.
+    const QString shown = QStringLiteral("document.body.innerText.indexOf('Раздел номер 40000') >= 0");
+    EXPECT_TRUE(waitFor([&] { return evalJs(view(), shown).toBool(); }, 60000));
+    settle(1000);
     probe.stop();
     ASSERT_TRUE(clicked);
     schemes.removeDuplicates();
     EXPECT_EQ(schemes, QStringList{QStringLiteral("katalog")});
     EXPECT_EQ(view().page()->url().scheme(), QStringLiteral("katalog"));
-    EXPECT_TRUE(text().contains(QStringLiteral("Раздел номер 40000")));
     EXPECT_EQ(state.ShownPage, PageRazdel);
 }
 
