@@ -656,3 +656,25 @@ TEST(TabHeader, CaptionAndToolTipShowMarkupAsText) {
         QToolTip::hideText();
     }
 }
+
+TEST(DialogsAlone, WorkWithoutTheMainWindow) {
+    // The About window asks for the site's tab through a signal.
+    frmOprog about(nullptr);
+    QStringList requested;
+    QObject::connect(&about, &frmOprog::NewPanelRequested,
+                     [&](const QString& title, const QString& address) { requested << title << address; });
+    about.show();
+    QTest::mouseClick(about.Label1, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(requested, (QStringList{frmOprog::SiteCaption, frmOprog::SiteAddress}));
+
+    // The style chooser lists a folder and names the chosen file.
+    testapp::Folder folder;
+    ViewerState state;
+    state.AppPath = folder.app;
+    frmStyle chooser(state, nullptr);
+    QString chosen;
+    QObject::connect(&chooser, &frmStyle::OpenStyleRequested, [&](const QString& name) { chosen = name; });
+    ASSERT_TRUE(chooser.Form_Load());
+    chooser.kOpen->click();
+    EXPECT_EQ(chosen, QStringLiteral("Стандарт.stl"));
+}
