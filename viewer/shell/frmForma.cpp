@@ -62,6 +62,7 @@ void frmForma::NavigateStrip0(const QString& address) {
 void frmForma::ReleaseStrip0() {
     if (!holdStrip0_) return;
     holdStrip0_ = false;
+    tabs_->CreateCatalogueStrip();
     if (!heldStrip0Address_.isEmpty()) NavigateStrip0(std::exchange(heldStrip0Address_, QString()));
 }
 

@@ -20,11 +20,19 @@ BrowserView* TabSet::strip(int index) const { return WebReklama.value(index); }
 BrowserView* TabSet::view(int index) const { return WebBrowser1.value(index); }
 
 void TabSet::CreateCatalogueTab() {
-    // Tab 0, the catalogue tab, is part of the window's design.
+    // Tab 0, the catalogue tab, is part of the window's design. Its strip
+    // comes later (CreateCatalogueStrip): nothing of it is seen before the
+    // first catalogue page, and its view would only hold that page back.
     usrPanels.append(createHeader(0));
-    WebReklama.append(createView(0, true));
+    WebReklama.append(nullptr);
     WebBrowser1.append(createView(0, false));
-    WebReklama[0]->show();
+}
+
+void TabSet::CreateCatalogueStrip() {
+    if (WebReklama[0]) return;
+    WebReklama[0] = createView(0, true);
+    WebReklama[0]->setGeometry(0, 27, shirinaFormy_, 71);
+    if (state_.CurPanel == 0) WebReklama[0]->show();
 }
 
 usrPanel* TabSet::createHeader(int index) {

@@ -21,8 +21,10 @@ class TabSet : public QObject {
 public:
     TabSet(ViewerState& state, QWidget* client);
 
-    // Creates tab 0 (its strip visible, its page view hidden until attached).
+    // Creates tab 0: its header and its page view (hidden until attached).
     void CreateCatalogueTab();
+    // Creates tab 0's strip, shown while tab 0 is active.
+    void CreateCatalogueStrip();
 
     // Opens a tab titled `title` at `address`, or activates the open tab that
     // already carries that title.
