@@ -2,15 +2,15 @@
 // Section loading: reads the open section's file into Tovary and shows its
 // first goods page.
 
+#include "Scrambler.h"
 #include "ViewerState.h"
 #include "ViewerUi.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QVector>
-#include <array>
 
-using DecodingTable = std::array<qint32, 256>;
+using DecodingTable = scrambler::Table;
 
 // One stored line decoded: every byte c becomes the character of code tablica[c].
 QString DekodStroki(const DecodingTable& tablica, QByteArrayView stored);

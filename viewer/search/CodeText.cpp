@@ -5,7 +5,7 @@
 #include "FoldedSearch.h"
 #include "OpenRazdel.h"
 #include "PageSkeleton.h"
-#include "TextFile.h"
+#include "SectionFile.h"
 
 #include <QFile>
 #include <cstring>
@@ -42,20 +42,17 @@ void scanSection(ViewerState& state, int i, const search::Needle& needle, QByteA
     if (!needle.possible) return;
     if (!readWhole(SectionPath(state, i), buffer)) return;
 
-    textfile::TextReader reader(buffer);
-    const qint64 kodRnd = reader.numberField().value_or(0);
-    const qint64 count = reader.numberField().value_or(0);
-    const scrambler::Table decode = scrambler::buildTables(static_cast<qint32>(kodRnd)).decode;
+    sectionfile::Reader reader(buffer);
+    const scrambler::Table decode = scrambler::buildTables(reader.kodRnd()).decode;
     const search::FoldedMatcher matcher(needle, decode);
+    const sectionfile::Decoder decoder(decode);
 
     // A file that ends before its count yields the records it holds; lines
     // missing from its last record read as empty.
-    for (qint64 r = 0; r < count && !reader.atEnd(); ++r) {
-        QByteArrayView lines[4];
-        for (QByteArrayView& line : lines)
-            if (auto read = reader.lineView()) line = *read;
-        const QByteArrayView name = lines[2];
-        const QByteArrayView info = lines[3];
+    sectionfile::StoredRecord lines;
+    for (qint64 r = 0; r < reader.count() && reader.next(lines) > 0; ++r) {
+        const QByteArrayView name = lines[sectionfile::Name];
+        const QByteArrayView info = lines[sectionfile::Info];
         bool found;
         switch (state.GdeIskat) {
         case 1: found = matcher.contains(name.data(), name.size()); break;
@@ -65,8 +62,8 @@ void scanSection(ViewerState& state, int i, const search::Needle& needle, QByteA
             break;
         }
         if (found)
-            AddNajdeno(state, {cp1251::decode(lines[0]), DekodStroki(decode, lines[1]), DekodStroki(decode, name),
-                               DekodStroki(decode, info)});
+            AddNajdeno(state, {cp1251::decode(lines[sectionfile::Cena]), decoder.line(lines[sectionfile::Url]),
+                               decoder.line(name), decoder.line(info)});
     }
 }
 

@@ -1,0 +1,84 @@
+#pragma once
+// The section file of one category, "<Id>.dat": the key number KodRnd and the
+// goods count as number lines, then four lines per goods item: the price as
+// written, then the address, the name and the description, scrambled with the
+// table of KodRnd. The import writes it; section loading and the search read
+// it, all through this one module.
+
+#include "Scrambler.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <array>
+
+namespace sectionfile {
+
+// The four lines of one record as stored, in file order.
+enum Line { Cena = 0, Url = 1, Name = 2, Info = 3 };
+using StoredRecord = std::array<QByteArrayView, 4>;
+
+// Reads a section file held in memory. The bytes must outlive the reader and
+// every view it hands out. A damaged file never makes it read out of bounds:
+// missing header fields read as 0, and records end with the file.
+class Reader {
+public:
+    explicit Reader(QByteArrayView bytes);
+
+    qint32 kodRnd() const { return kodRnd_; }
+    // The count the file announces; it may promise more records than it holds.
+    qint64 count() const { return count_; }
+    bool atEnd() const { return pos_ >= bytes_.size(); }
+    // The bytes not read yet.
+    qsizetype remaining() const { return bytes_.size() - pos_; }
+
+    // Reads the next record's lines into `record` and returns how many of its
+    // four lines the file still held (0 at the end of the file); the lines the
+    // file lacks are left empty.
+    int next(StoredRecord& record);
+
+private:
+    bool line(QByteArrayView& out);
+
+    QByteArrayView bytes_;
+    qsizetype pos_ = 0;
+    qint32 kodRnd_ = 0;
+    qint64 count_ = 0;
+};
+
+// Stored bytes -> plain text, through one 256-entry table per section that
+// folds unscrambling and the windows-1251 conversion together.
+class Decoder {
+public:
+    explicit Decoder(const scrambler::Table& decode);
+    explicit Decoder(qint32 kodRnd) : Decoder(scrambler::buildTables(kodRnd).decode) {}
+
+    QString line(QByteArrayView stored) const;
+    // Writes stored.size() characters at dst.
+    void into(char16_t* dst, QByteArrayView stored) const;
+
+private:
+    std::array<char16_t, 256> unicode_{};
+};
+
+// The plain windows-1251 bytes of stored ones.
+void unscrambleInto(char* dst, QByteArrayView stored, const scrambler::Table& decode);
+
+// Builds a section file: the header, then the records in the order they come.
+class Writer {
+public:
+    // recordBytes: the sum of the sizes of all record lines to come (without
+    // line ends), so that the file is allocated once.
+    Writer(qint32 kodRnd, qint32 count, qsizetype recordBytes);
+
+    void append(QByteArrayView cena, QByteArrayView url, QByteArrayView name, QByteArrayView info);
+    QByteArray take();
+
+private:
+    void appendLine(QByteArrayView line);
+
+    QByteArray out_;
+    qsizetype at_ = 0;
+};
+
+}  // namespace sectionfile
