@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 QByteArray scrambled(const QString& plain, const scrambler::Table& code) {
     QByteArray bytes = cp1251::encode(plain);
@@ -65,4 +67,44 @@ TEST(SectionFile, DamagedFiles) {
     ASSERT_EQ(cut.next(r), 2);
     EXPECT_EQ(r[1], "u");
     EXPECT_TRUE(r[2].isEmpty() && r[3].isEmpty());
+}
+
+// Finding the records without reading them agrees with reading them one by
+// one, on files of every shape: CR LF, lone CR, lone LF, cut anywhere, and
+// counts that promise more or fewer records than there are.
+TEST(SectionFile, RecordStartsAgreeWithReading) {
+    std::uint64_t seed = 12345;
+    auto next = [&seed](int below) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int((seed >> 33) % std::uint64_t(below));
+    };
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray file = " 1 \r\n " + QByteArray::number(next(40)) + " \r\n";
+        const int length = next(round % 10 == 0 ? 600 : 160);
+        for (int k = 0; k < length; ++k) {
+            const int kind = next(10);
+            file.append(kind == 0 ? "\r\n" : kind == 1 ? "\r" : kind == 2 ? "\n" : "x");
+        }
+        sectionfile::Reader probe(file);
+        const qint64 limit = probe.count();
+
+        sectionfile::Reader reading(file);
+        std::vector<qsizetype> expected;
+        sectionfile::StoredRecord r;
+        for (qint64 k = 0; k < limit; ++k) {
+            const qsizetype at = reading.position();
+            if (reading.next(r) < 4) break;
+            expected.push_back(at);
+        }
+        sectionfile::Reader finding(file);
+        const std::vector<qsizetype> found = finding.recordStarts(limit);
+        ASSERT_EQ(found, expected) << round << ": " << file.toStdString();
+        if (!found.empty() && qint64(found.size()) == limit) {
+            EXPECT_EQ(finding.position(), reading.position()) << round;
+        }
+        for (const qsizetype at : found) {
+            sectionfile::StoredRecord a;
+            EXPECT_EQ(sectionfile::Reader::recordAt(file, at, a), 4);
+        }
+    }
 }

@@ -40,6 +40,94 @@ bool LoadSection(const QString& path, QVector<Tovar>& tovary, DecodingTable& tab
     return true;
 }
 
+namespace {
+
+// An open section file: where each whole record starts, and the section's
+// decoder. Items are read from the file as they are asked for, a page at a
+// time; the file stays open, so an import that puts a new file in its place
+// does not change the goods on screen.
+class SectionGoods final : public TovarSource {
+public:
+    SectionGoods(std::unique_ptr<QFile> file, std::vector<qsizetype> bounds, const DecodingTable& decode)
+        : file_(std::move(file)), bounds_(std::move(bounds)), decoder_(decode) {}
+
+    qsizetype size() const override { return qsizetype(bounds_.size()); }  // bounds_ also holds the end
+
+    Tovar decode(qsizetype i) const override {
+        Tovar t;
+        if (i < 1 || i >= size()) return t;
+        if (i < first_ || i >= last_) readAround(i);
+        sectionfile::StoredRecord lines;
+        const qsizetype at = bounds_[size_t(i - 1)] - bounds_[size_t(first_ - 1)];
+        // A file cut short since it was opened gives what is left of the record.
+        if (at < block_.size())
+            sectionfile::Reader::recordAt(QByteArrayView(block_).first(std::min(block_.size(), at + length(i))).sliced(at),
+                                          0, lines);
+        t.Cena = cp1251::decode(lines[sectionfile::Cena]);
+        t.URL = decoder_.line(lines[sectionfile::Url]);
+        t.NameTovar = decoder_.line(lines[sectionfile::Name]);
+        t.Info = decoder_.line(lines[sectionfile::Info]);
+        return t;
+    }
+
+private:
+    static constexpr qsizetype kBlockRecords = 64;
+    static constexpr qsizetype kBlockBytes = 256 << 10;
+
+    qsizetype length(qsizetype i) const { return bounds_[size_t(i)] - bounds_[size_t(i - 1)]; }
+
+    // Reads item i and the ones after it, up to a block's worth, in one read.
+    void readAround(qsizetype i) const {
+        qsizetype last = i + 1;
+        while (last < size() && last - i < kBlockRecords && bounds_[size_t(last)] - bounds_[size_t(i - 1)] < kBlockBytes)
+            ++last;
+        const qsizetype from = bounds_[size_t(i - 1)];
+        const qsizetype bytes = bounds_[size_t(last - 1)] - from;
+        block_.resize(bytes);
+        qsizetype got = 0;
+        if (file_->seek(from))
+            while (got < bytes) {
+                const qint64 r = file_->read(block_.data() + got, bytes - got);
+                if (r <= 0) break;
+                got += r;
+            }
+        block_.resize(got);
+        first_ = i;
+        last_ = last;
+    }
+
+    std::unique_ptr<QFile> file_;
+    std::vector<qsizetype> bounds_;  // [i - 1]: where item i starts; the last: where the last item ends
+    sectionfile::Decoder decoder_;
+    mutable QByteArray block_;  // items first_ .. last_ - 1
+    mutable qsizetype first_ = 0;
+    mutable qsizetype last_ = 0;
+};
+
+}  // namespace
+
+bool LoadSection(const QString& path, TovaryList& tovary, DecodingTable& tablica) {
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    // The records are found in the file's own pages, mapped for as long as
+    // that takes; a file that cannot be mapped is read.
+    const qint64 size = file->size();
+    uchar* mapped = size > 0 ? file->map(0, size) : nullptr;
+    QByteArray read;
+    if (!mapped) {
+        read = file->readAll();
+        if (file->error() != QFileDevice::NoError) return false;
+    }
+    const QByteArrayView bytes = mapped ? QByteArrayView(mapped, size) : QByteArrayView(read);
+    sectionfile::Reader reader(bytes);
+    tablica = scrambler::buildTables(reader.kodRnd()).decode;
+    std::vector<qsizetype> bounds = reader.recordStarts(reader.count());
+    bounds.push_back(reader.position());
+    if (mapped) file->unmap(mapped);
+    tovary = TovaryList(std::make_shared<const SectionGoods>(std::move(file), std::move(bounds), tablica));
+    return true;
+}
+
 void OpenRazdel(ViewerState& state, ViewerUi& ui) {
     ui.WriteBrowser(pages::MessagePage(state, pages::LiteralZagruzka));
     const bool known = state.TekRazdel >= 0 && state.TekRazdel < state.Razdely.size();

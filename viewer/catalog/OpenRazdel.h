@@ -3,6 +3,7 @@
 // first goods page.
 
 #include "Scrambler.h"
+#include "Tovary.h"
 #include "ViewerState.h"
 #include "ViewerUi.h"
 
@@ -21,6 +22,8 @@ QString DekodStroki(const DecodingTable& tablica, QByteArrayView stored);
 // only the records it holds. False, with nothing changed, when the file
 // cannot be opened.
 bool LoadSection(const QString& path, QVector<Tovar>& tovary, DecodingTable& tablica);
+// The same, with the goods decoded only as they are read.
+bool LoadSection(const QString& path, TovaryList& tovary, DecodingTable& tablica);
 
 // Shows "Загрузка...", loads section TekRazdel into Tovary (TablicaRazdela
 // keeps its table), sets TekStranica to 1 and shows the goods page. A section

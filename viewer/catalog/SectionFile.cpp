@@ -3,8 +3,15 @@
 #include "Cp1251.h"
 #include "TextFile.h"
 
+#include <QFile>
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace sectionfile {
 
@@ -18,16 +25,16 @@ Reader::Reader(QByteArrayView bytes) : bytes_(bytes) {
 
 // A whole line: up to the next CR LF or lone CR, which is consumed. Scrambled
 // lines never hold a CR, so one memchr finds the end.
-bool Reader::line(QByteArrayView& out) {
-    if (atEnd()) return false;
-    const char* begin = bytes_.data() + pos_;
-    const qsizetype left = bytes_.size() - pos_;
+bool Reader::line(QByteArrayView bytes, qsizetype& pos, QByteArrayView& out) {
+    if (pos >= bytes.size()) return false;
+    const char* begin = bytes.data() + pos;
+    const qsizetype left = bytes.size() - pos;
     const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', size_t(left)));
     const qsizetype length = cr ? cr - begin : left;
-    pos_ += length;
-    if (pos_ < bytes_.size()) {
-        ++pos_;
-        if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+    pos += length;
+    if (pos < bytes.size()) {
+        ++pos;
+        if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
     }
     out = QByteArrayView(begin, length);
     return true;
@@ -37,9 +44,97 @@ int Reader::next(StoredRecord& record) {
     int got = 0;
     for (QByteArrayView& l : record) {
         l = QByteArrayView();
-        if (line(l)) ++got;
+        if (line(bytes_, pos_, l)) ++got;
     }
     return got;
+}
+
+int Reader::recordAt(QByteArrayView bytes, qsizetype start, StoredRecord& record) {
+    int got = 0;
+    for (QByteArrayView& l : record) {
+        l = QByteArrayView();
+        if (line(bytes, start, l)) ++got;
+    }
+    return got;
+}
+
+namespace {
+
+// Bit k set when p[k] is a CR, for the 64 bytes at p.
+inline std::uint64_t crMask64(const char* p) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        mask |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))) << (16 * k);
+    }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 64; ++k) mask |= std::uint64_t(p[k] == '\r') << k;
+    return mask;
+#endif
+}
+
+// Bits set in x, without the library call std::popcount makes for a
+// processor without its instruction.
+inline int bitCount(std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555ULL;
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return int((x * 0x0101010101010101ULL) >> 56);
+}
+
+}  // namespace
+
+std::vector<qsizetype> Reader::recordStarts(qint64 limit) {
+    std::vector<qsizetype> starts;
+    const qsizetype n = bytes_.size();
+    if (limit <= 0 || pos_ >= n) return starts;
+    // Every record takes at least four bytes: a damaged count reserves no more.
+    starts.reserve(size_t(std::min<qint64>(limit, (n - pos_) / 4 + 1)));
+    const char* p = bytes_.data();
+    qsizetype recordStart = pos_;
+    int lines = 0;  // line ends seen in the record that starts at recordStart
+    // Every CR ends a line (a LF right after it belongs to the line end); the
+    // fourth ends the record. True once `limit` records are found.
+    auto recordEnd = [&](qsizetype cr) {
+        recordStart = cr + 1;
+        if (recordStart < n && p[recordStart] == '\n') ++recordStart;
+        lines = 0;
+        starts.push_back(pos_);
+        pos_ = recordStart;
+        return qint64(starts.size()) >= limit;
+    };
+    qsizetype lastCr = -1;
+    qsizetype i = pos_;
+    // Sixty-four bytes at a time; most blocks end no record and only count.
+    for (; i + 64 <= n; i += 64) {
+        std::uint64_t mask = crMask64(p + i);
+        if (!mask) continue;
+        const int crs = bitCount(mask);
+        lastCr = i + 63 - std::countl_zero(mask);
+        if (lines + crs < 4) {
+            lines += crs;
+            continue;
+        }
+        for (; mask; mask &= mask - 1)
+            if (++lines == 4 && recordEnd(i + std::countr_zero(mask))) return starts;
+    }
+    for (; i < n; ++i)
+        if (p[i] == '\r') {
+            lastCr = i;
+            if (++lines == 4 && recordEnd(i)) return starts;
+        }
+    // Bytes after the third line's end are a fourth line, without its end.
+    if (lines == 3) {
+        qsizetype after = lastCr + 1;
+        if (after < n && p[after] == '\n') ++after;
+        if (after < n) starts.push_back(pos_);
+    }
+    pos_ = n;
+    return starts;
 }
 
 Decoder::Decoder(const scrambler::Table& decode) {
@@ -65,6 +160,29 @@ QString Decoder::line(QByteArrayView stored) const {
     QString out(stored.size(), Qt::Uninitialized);
     into(reinterpret_cast<char16_t*>(out.data()), stored);
     return out;
+}
+
+bool readFile(const QString& path, QByteArray& buffer) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    const qint64 size = file.size();
+    if (size <= 0) {
+        buffer = file.readAll();  // empty, or a file that does not know its size
+        return file.error() == QFileDevice::NoError;
+    }
+    // A larger file gets a fresh buffer (growing the old one would copy bytes
+    // about to be overwritten), and so does one still shared with its reader.
+    if (!buffer.isDetached() || buffer.capacity() < size) buffer = QByteArray(size, Qt::Uninitialized);
+    buffer.resize(size);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 r = file.read(buffer.data() + got, size - got);
+        if (r < 0) return false;
+        if (r == 0) break;  // the file shrank meanwhile: take what it held
+        got += r;
+    }
+    buffer.resize(got);
+    return true;
 }
 
 void unscrambleInto(char* dst, QByteArrayView stored, const scrambler::Table& decode) {

@@ -11,6 +11,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace sectionfile {
 
@@ -31,14 +32,23 @@ public:
     bool atEnd() const { return pos_ >= bytes_.size(); }
     // The bytes not read yet.
     qsizetype remaining() const { return bytes_.size() - pos_; }
+    qsizetype position() const { return pos_; }
 
     // Reads the next record's lines into `record` and returns how many of its
     // four lines the file still held (0 at the end of the file); the lines the
     // file lacks are left empty.
     int next(StoredRecord& record);
 
+    // Finds, without reading them, the records the file holds whole (all four
+    // lines), at most `limit` of them: where each one starts. The reader then
+    // stands after the last of them.
+    std::vector<qsizetype> recordStarts(qint64 limit);
+
+    // The record that starts at `start` (one of recordStarts()), as next().
+    static int recordAt(QByteArrayView bytes, qsizetype start, StoredRecord& record);
+
 private:
-    bool line(QByteArrayView& out);
+    static bool line(QByteArrayView bytes, qsizetype& pos, QByteArrayView& out);
 
     QByteArrayView bytes_;
     qsizetype pos_ = 0;
@@ -60,6 +70,10 @@ public:
 private:
     std::array<char16_t, 256> unicode_{};
 };
+
+// Reads a whole file into `buffer`, reusing its memory when it is large
+// enough. False when the file cannot be opened or read.
+bool readFile(const QString& path, QByteArray& buffer);
 
 // The plain windows-1251 bytes of stored ones.
 void unscrambleInto(char* dst, QByteArrayView stored, const scrambler::Table& decode);

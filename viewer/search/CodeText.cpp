@@ -13,34 +13,9 @@
 
 namespace {
 
-// Reads the whole file with one read into a buffer kept from section to
-// section. False when it cannot be opened or read.
-bool readWhole(const QString& path, QByteArray& buffer) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
-    const qint64 size = file.size();
-    if (size <= 0) {
-        buffer = file.readAll();  // empty, or a file that does not know its size
-        return file.error() == QFileDevice::NoError;
-    }
-    // A larger section gets a fresh buffer: growing the old one would copy
-    // bytes about to be overwritten.
-    if (buffer.capacity() < size) buffer = QByteArray(size, Qt::Uninitialized);
-    buffer.resize(size);
-    qint64 got = 0;
-    while (got < size) {
-        const qint64 r = file.read(buffer.data() + got, size - got);
-        if (r < 0) return false;
-        if (r == 0) break;  // the file shrank meanwhile: take what it held
-        got += r;
-    }
-    buffer.resize(got);
-    return true;
-}
-
 void scanSection(ViewerState& state, int i, const search::Needle& needle, QByteArray& buffer) {
     if (!needle.possible) return;
-    if (!readWhole(SectionPath(state, i), buffer)) return;
+    if (!sectionfile::readFile(SectionPath(state, i), buffer)) return;
 
     sectionfile::Reader reader(buffer);
     const scrambler::Table decode = scrambler::buildTables(reader.kodRnd()).decode;

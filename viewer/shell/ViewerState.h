@@ -4,6 +4,7 @@
 // names for these values, used the same way in every module.
 
 #include "Records.h"
+#include "Tovary.h"
 
 #include <QString>
 #include <QVector>
@@ -34,7 +35,7 @@ struct ViewerState {
     qint32 ShownPage = PageNone;
     qint32 TekRazdel = 0;
     qint32 TekStranica = 1;
-    QVector<Tovar> Tovary;  // index 0 unused; empty when no section is loaded
+    TovaryList Tovary;  // index 0 unused; empty when no section is loaded
     std::array<qint32, 256> TablicaRazdela{};
     bool SectionFileMissing = false;  // the open section's file could not be read
 
