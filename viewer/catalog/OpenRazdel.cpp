@@ -107,24 +107,15 @@ private:
 }  // namespace
 
 bool LoadSection(const QString& path, TovaryList& tovary, DecodingTable& tablica) {
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
-    // The records are found in the file's own pages, mapped for as long as
-    // that takes; a file that cannot be mapped is read.
-    const qint64 size = file->size();
-    uchar* mapped = size > 0 ? file->map(0, size) : nullptr;
-    QByteArray read;
-    if (!mapped) {
-        read = file->readAll();
-        if (file->error() != QFileDevice::NoError) return false;
-    }
-    const QByteArrayView bytes = mapped ? QByteArrayView(mapped, size) : QByteArrayView(read);
-    sectionfile::Reader reader(bytes);
+    // The records are found in the file's bytes, which are let go right
+    // after: the goods are read again from the open file as they are shown.
+    sectionfile::FileBytes file;
+    if (!file.open(path)) return false;
+    sectionfile::Reader reader(file.bytes());
     tablica = scrambler::buildTables(reader.kodRnd()).decode;
     std::vector<qsizetype> bounds = reader.recordStarts(reader.count());
     bounds.push_back(reader.position());
-    if (mapped) file->unmap(mapped);
-    tovary = TovaryList(std::make_shared<const SectionGoods>(std::move(file), std::move(bounds), tablica));
+    tovary = TovaryList(std::make_shared<const SectionGoods>(file.release(), std::move(bounds), tablica));
     return true;
 }
 

@@ -40,11 +40,46 @@ bool Reader::line(QByteArrayView bytes, qsizetype& pos, QByteArrayView& out) {
     return true;
 }
 
+namespace {
+
+// Bit k set when p[k] is a CR, for the n <= 64 bytes at p.
+std::uint64_t crMask(const char* p, qsizetype n);
+
+}  // namespace
+
+// The first CR at or after `from`, or the end of the bytes.
+qsizetype Reader::nextCr(qsizetype from) {
+    const qsizetype n = bytes_.size();
+    for (;;) {
+        if (from >= maskTo_) {
+            if (from >= n) return n;
+            maskFrom_ = from;
+            maskTo_ = std::min(from + 64, n);
+            mask_ = crMask(bytes_.data() + from, maskTo_ - from);
+        }
+        if (const std::uint64_t m = mask_ >> (from - maskFrom_)) return from + std::countr_zero(m);
+        from = maskTo_;
+    }
+}
+
+bool Reader::nextLine(QByteArrayView& out) {
+    const qsizetype n = bytes_.size();
+    if (pos_ >= n) return false;
+    const qsizetype cr = nextCr(pos_);
+    out = QByteArrayView(bytes_.data() + pos_, cr - pos_);
+    pos_ = cr;
+    if (pos_ < n) {
+        ++pos_;
+        if (pos_ < n && bytes_[pos_] == '\n') ++pos_;
+    }
+    return true;
+}
+
 int Reader::next(StoredRecord& record) {
     int got = 0;
     for (QByteArrayView& l : record) {
         l = QByteArrayView();
-        if (line(bytes_, pos_, l)) ++got;
+        if (nextLine(l)) ++got;
     }
     return got;
 }
@@ -61,7 +96,7 @@ int Reader::recordAt(QByteArrayView bytes, qsizetype start, StoredRecord& record
 namespace {
 
 // Bit k set when p[k] is a CR, for the 64 bytes at p.
-inline std::uint64_t crMask64(const char* p) {
+std::uint64_t crMask64(const char* p) {
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     std::uint64_t mask = 0;
@@ -75,6 +110,13 @@ inline std::uint64_t crMask64(const char* p) {
     for (int k = 0; k < 64; ++k) mask |= std::uint64_t(p[k] == '\r') << k;
     return mask;
 #endif
+}
+
+std::uint64_t crMask(const char* p, qsizetype n) {
+    if (n == 64) return crMask64(p);
+    std::uint64_t mask = 0;
+    for (qsizetype k = 0; k < n; ++k) mask |= std::uint64_t(p[k] == '\r') << k;
+    return mask;
 }
 
 // Bits set in x, without the library call std::popcount makes for a
@@ -160,6 +202,65 @@ QString Decoder::line(QByteArrayView stored) const {
     QString out(stored.size(), Qt::Uninitialized);
     into(reinterpret_cast<char16_t*>(out.data()), stored);
     return out;
+}
+
+TextBlock::TextBlock(qsizetype chars, qsizetype lines) : block_(chars + lines, Qt::Uninitialized) {
+    base_ = reinterpret_cast<char16_t*>(block_.data());
+}
+
+// Room for one more line and the NUL after it: a QString's text is always
+// followed by one, and code handed its characters may rely on that.
+char16_t* TextBlock::room(qsizetype length) {
+    Q_ASSERT(at_ + length + 1 <= block_.size() + 1);
+    base_[at_ + length] = u'\0';
+    return base_ + at_;
+}
+
+QString TextBlock::slice(qsizetype length) const {
+    QString::DataPointer d = block_.data_ptr();  // one more reference to the block
+    d.ptr = base_ + at_;
+    d.size = length;
+    return QString(std::move(d));
+}
+
+QString TextBlock::decoded(const Decoder& decoder, QByteArrayView stored) {
+    decoder.into(room(stored.size()), stored);
+    QString s = slice(stored.size());
+    at_ += stored.size() + 1;
+    return s;
+}
+
+QString TextBlock::plain(QByteArrayView bytes) {
+    const auto& unicode = cp1251::toUnicodeTable();
+    char16_t* dst = room(bytes.size());
+    const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) dst[i] = unicode[src[i]];
+    QString s = slice(bytes.size());
+    at_ += bytes.size() + 1;
+    return s;
+}
+
+bool FileBytes::open(const QString& path) {
+    release();
+    file_ = std::make_unique<QFile>(path);
+    if (!file_->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    const qint64 size = file_->size();
+    mapped_ = size > 0 ? file_->map(0, size) : nullptr;
+    if (mapped_) {
+        bytes_ = QByteArrayView(mapped_, size);
+        return true;
+    }
+    read_ = file_->readAll();
+    bytes_ = read_;
+    return file_->error() == QFileDevice::NoError;
+}
+
+std::unique_ptr<QFile> FileBytes::release() {
+    if (mapped_) file_->unmap(mapped_);
+    mapped_ = nullptr;
+    read_ = QByteArray();
+    bytes_ = QByteArrayView();
+    return std::move(file_);
 }
 
 bool readFile(const QString& path, QByteArray& buffer) {

@@ -9,8 +9,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QString>
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace sectionfile {
@@ -49,9 +52,16 @@ public:
 
 private:
     static bool line(QByteArrayView bytes, qsizetype& pos, QByteArrayView& out);
+    bool nextLine(QByteArrayView& out);
+    qsizetype nextCr(qsizetype from);
 
     QByteArrayView bytes_;
     qsizetype pos_ = 0;
+    // The CRs among the bytes [maskFrom_, maskTo_), one bit each, so that
+    // finding the end of each line costs a bit scan.
+    std::uint64_t mask_ = 0;
+    qsizetype maskFrom_ = 0;
+    qsizetype maskTo_ = 0;
     qint32 kodRnd_ = 0;
     qint64 count_ = 0;
 };
@@ -69,6 +79,48 @@ public:
 
 private:
     std::array<char16_t, 256> unicode_{};
+};
+
+// Many lines decoded into one block of text, each handed out as a QString
+// that shares the block: no allocation per line. For the found goods, tens of
+// thousands of lines at a time.
+class TextBlock {
+public:
+    // chars: the sum of the lengths of all lines to come.
+    TextBlock(qsizetype chars, qsizetype lines);
+
+    QString decoded(const Decoder& decoder, QByteArrayView stored);
+    QString plain(QByteArrayView cp1251);
+
+private:
+    char16_t* room(qsizetype length);
+    QString slice(qsizetype length) const;
+
+    QString block_;
+    char16_t* base_ = nullptr;
+    qsizetype at_ = 0;
+};
+
+// A file's bytes, for as long as this lives: the file's own pages mapped
+// where the system can, read into memory otherwise.
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() { release(); }
+
+    // False when the file cannot be opened or read.
+    bool open(const QString& path);
+    QByteArrayView bytes() const { return bytes_; }
+    // Lets go of the bytes and hands over the file, still open.
+    std::unique_ptr<QFile> release();
+
+private:
+    std::unique_ptr<QFile> file_;
+    uchar* mapped_ = nullptr;
+    QByteArray read_;
+    QByteArrayView bytes_;
 };
 
 // Reads a whole file into `buffer`, reusing its memory when it is large

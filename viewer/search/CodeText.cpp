@@ -13,33 +13,43 @@
 
 namespace {
 
-void scanSection(ViewerState& state, int i, const search::Needle& needle, QByteArray& buffer) {
+void scanSection(ViewerState& state, int i, const search::Needle& needle, std::vector<sectionfile::StoredRecord>& found) {
     if (!needle.possible) return;
-    if (!sectionfile::readFile(SectionPath(state, i), buffer)) return;
+    sectionfile::FileBytes file;
+    if (!file.open(SectionPath(state, i))) return;
 
-    sectionfile::Reader reader(buffer);
+    sectionfile::Reader reader(file.bytes());
     const scrambler::Table decode = scrambler::buildTables(reader.kodRnd()).decode;
     const search::FoldedMatcher matcher(needle, decode);
-    const sectionfile::Decoder decoder(decode);
 
     // A file that ends before its count yields the records it holds; lines
     // missing from its last record read as empty.
+    found.clear();
+    qsizetype chars = 0;
     sectionfile::StoredRecord lines;
     for (qint64 r = 0; r < reader.count() && reader.next(lines) > 0; ++r) {
         const QByteArrayView name = lines[sectionfile::Name];
         const QByteArrayView info = lines[sectionfile::Info];
-        bool found;
+        bool match;
         switch (state.GdeIskat) {
-        case 1: found = matcher.contains(name.data(), name.size()); break;
-        case 2: found = matcher.contains(info.data(), info.size()); break;
+        case 1: match = matcher.contains(name.data(), name.size()); break;
+        case 2: match = matcher.contains(info.data(), info.size()); break;
         default:
-            found = matcher.contains(name.data(), name.size()) || matcher.contains(info.data(), info.size());
+            match = matcher.contains(name.data(), name.size()) || matcher.contains(info.data(), info.size());
             break;
         }
-        if (found)
-            AddNajdeno(state, {cp1251::decode(lines[sectionfile::Cena]), decoder.line(lines[sectionfile::Url]),
-                               decoder.line(name), decoder.line(info)});
+        if (!match) continue;
+        found.push_back(lines);
+        for (const QByteArrayView line : lines) chars += line.size();
     }
+    if (found.empty()) return;
+
+    // The section's found goods are decoded into one block of text.
+    const sectionfile::Decoder decoder(decode);
+    sectionfile::TextBlock text(chars, 4 * qsizetype(found.size()));
+    for (const sectionfile::StoredRecord& f : found)
+        AddNajdeno(state, {text.plain(f[sectionfile::Cena]), text.decoded(decoder, f[sectionfile::Url]),
+                           text.decoded(decoder, f[sectionfile::Name]), text.decoded(decoder, f[sectionfile::Info])});
 }
 
 }  // namespace
@@ -62,8 +72,8 @@ void AddNajdeno(ViewerState& state, std::array<QString, 4> StrokiZapisi) {
 
 void FoundDisk(ViewerState& state, int i) {
     if (i < 0 || i >= state.Razdely.size()) return;
-    QByteArray buffer;
-    scanSection(state, i, search::MakeNeedle(state.TekstPoiskaLC), buffer);
+    std::vector<sectionfile::StoredRecord> found;
+    scanSection(state, i, search::MakeNeedle(state.TekstPoiskaLC), found);
 }
 
 void CodeText(ViewerState& state, ViewerUi& ui) {
@@ -75,10 +85,10 @@ void CodeText(ViewerState& state, ViewerUi& ui) {
     state.Najdeno.clear();
     state.TekstPoiskaLC = state.TekstPoiska.toLower();
     const search::Needle needle = search::MakeNeedle(state.TekstPoiskaLC);
-    QByteArray buffer;
+    std::vector<sectionfile::StoredRecord> found;
     const qsizetype last = std::min<qsizetype>(state.KolRazdelov, state.Razdely.size() - 1);
     for (qsizetype i = 0; i <= last; ++i)
-        if (state.Razdely[i].Iskat != 0) scanSection(state, static_cast<int>(i), needle, buffer);
+        if (state.Razdely[i].Iskat != 0) scanSection(state, static_cast<int>(i), needle, found);
     ui.DoEvents();
 
     if (state.KolNajdeno == -1) {
