@@ -6,8 +6,10 @@
 #   2. opening a large section: katalog_tool page FOLDER tovary S 300 on a
 #      section of 30,000 goods, against iconv -f latin1 -t utf-8 over that
 #      section's file (touching every byte once);
-#   3. search of every section: a word a third of the goods contain, on the
-#      large catalogue, and a rare word on the small one, against
+#   3. search of every section (katalog_tool search --count: the viewer's
+#      search, found goods decoded as the found list holds them, printing only
+#      their number as grep -c does): a word a third of the goods contain, on
+#      the large catalogue, and a rare word on the small one, against
 #      grep -F -i -c of the word over the price list; and the search's peak
 #      memory against the size of the catalogue folder;
 #   4. the import, large and small, against xmllint --stream --noout, and its
@@ -162,10 +164,10 @@ for spec in "$large 1000 $frequent" "$small 300 $rare"; do
   folder_size=$(du -sb "$folder" | cut -f1)
   w=$(cp1251 "$word")
   matches=$(LC_ALL=C grep -F -i -c "$w" "$file" || true)
-  found=$("$katalog" search "$folder" "$word" | grep -c . || true)
+  found=$("$katalog" search --count "$folder" "$word")
   echo "  \"$word\" in $offers offers: $found goods found, $matches lines of the price list; catalogue $(mb "$folder_size")"
-  pair "katalog_tool search" "\"$katalog\" search \"$folder\" \"$word\"" "env LC_ALL=C grep -F -i -c \"$w\" \"$file\""
-  rss=$(peak "$katalog" search "$folder" "$word")
+  pair "katalog_tool search --count" "\"$katalog\" search --count \"$folder\" \"$word\"" "env LC_ALL=C grep -F -i -c \"$w\" \"$file\""
+  rss=$(peak "$katalog" search --count "$folder" "$word")
   echo "  search peak memory $(mb "$rss")"
   report "search \"$word\", $offers offers / grep -F -i -c" "$RATIO" 1.0
   [ "$offers" = "$large" ] && report "search $offers offers peak memory / catalogue" "$(ratio "$rss" "$folder_size")" 1.2
