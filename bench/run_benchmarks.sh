@@ -15,8 +15,10 @@
 #   4. the import, large and small, against xmllint --stream --noout, and its
 #      peak memory against the size of the price list.
 # The two commands of a pair run in turn, A B A B ..., RUNS times after one
-# warm-up, with every file in the page cache; each ratio is the median of the
-# pairs' ratios, so that a machine whose speed drifts still compares fairly.
+# warm-up, with every file in the page cache (bench/pairtime starts each run
+# directly and reads its times and peak memory from the system); each ratio is
+# the median of the pairs' wall-time ratios, so that a machine whose speed
+# drifts still compares fairly.
 #
 #   bench/run_benchmarks.sh [LARGE_OFFERS] [SMALL_OFFERS]
 #
@@ -37,14 +39,15 @@ rare="${RARE_WORD:-рассвет}"
 section_goods=30000
 section_page=300
 
-for tool in xmllint iconv grep awk /usr/bin/time; do
+for tool in xmllint iconv grep awk; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/setup.sh installs it)" >&2; exit 2; }
 done
 
 gen="$build/bench/gen_pricelist"
+pairtime="$build/bench/pairtime"
 katalog="$build/tools/katalog_tool"
-if ! cmake --build "$build" --target gen_pricelist katalog_tool >/dev/null 2>&1; then
-  [ -x "$gen" ] && [ -x "$katalog" ] || { echo "cannot build gen_pricelist and katalog_tool in $build" >&2; exit 1; }
+if ! cmake --build "$build" --target gen_pricelist pairtime katalog_tool >/dev/null 2>&1; then
+  [ -x "$gen" ] && [ -x "$pairtime" ] && [ -x "$katalog" ] || { echo "cannot build gen_pricelist, pairtime and katalog_tool in $build" >&2; exit 1; }
   echo "warning: the build failed; timing the programs already built in $build" >&2
 fi
 
@@ -58,35 +61,20 @@ fi
 
 # ---- helpers -------------------------------------------------------------
 
-# wall CMD...: the command's wall time in seconds; its output goes to a file
-# (grep stops at the first match when its output goes to /dev/null).
-wall() {
-  local t0 t1
-  t0=$EPOCHREALTIME
-  "$@" >"$work/out" 2>&1 || true
-  t1=$EPOCHREALTIME
-  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }'
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.4f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "n/a" }'; }
 
-# pair NAME "CMD A" "CMD B": runs A and B in turn (after one warm-up of each)
-# and sets A_S, B_S (median seconds) and RATIO (median of the pairs' ratios).
+# pair NAME -- A [ARG ...] -- B [ARG ...]: runs A and B in turn (pairtime) and
+# sets RATIO (median of the pairs' wall-time ratios), CPU_RATIO and PEAK (A's
+# peak memory in bytes).
 pair() {
-  local a="$2" b="$3" ta tb i
-  : >"$work/ta"; : >"$work/tb"; : >"$work/r"
-  eval "wall $a" >/dev/null; eval "wall $b" >/dev/null
-  for ((i = 0; i < runs; i++)); do
-    ta=$(eval "wall $a"); tb=$(eval "wall $b")
-    echo "$ta" >>"$work/ta"; echo "$tb" >>"$work/tb"; ratio "$ta" "$tb" >>"$work/r"; echo >>"$work/r"
-  done
-  A_S=$(median <"$work/ta"); B_S=$(median <"$work/tb"); RATIO=$(median <"$work/r")
-  printf '  %-44s %8s s\n  %-44s %8s s\n' "$1" "$A_S" "$(echo "$b" | cut -c1-44)" "$B_S"
-}
-# peak CMD...: the command's peak resident memory in bytes.
-peak() {
-  /usr/bin/time -f '%M' -o "$work/rss" "$@" >/dev/null 2>&1 || true
-  echo $(($(tail -1 "$work/rss") * 1024))
+  local name="$1" line a_s b_s c_a c_b
+  shift
+  line=$("$pairtime" "$runs" "$work/out" "$@")
+  read -r a_s b_s RATIO c_a c_b CPU_RATIO PEAK <<<"$line"
+  local b_name
+  b_name=$(printf '%s ' "$@" | awk -F' -- ' '{ print $3 }' | cut -c1-40)
+  printf '  %-44s %8s s wall %8s s cpu\n  %-44s %8s s wall %8s s cpu\n  ratio (median of pairs): wall %s, cpu %s\n' \
+    "$name" "$a_s" "$c_a" "$b_name" "$b_s" "$c_b" "$RATIO" "$CPU_RATIO"
 }
 mb() { awk -v b="$1" 'BEGIN { printf "%.1f MB", b / 1e6 }'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { if (r == "n/a") print "n/a"; else if (r + 0 <= t + 0) print "meets"; else print "MISSES" }'; }
@@ -131,7 +119,7 @@ echo "2. opening a section of $section_goods goods, page $section_page"
 sfolder=$(catalogue "$section_goods" 1)
 sfile="$sfolder/$(sed -n 3p "$sfolder/Каталог.ini" | tr -d '\r').dat"
 pair "katalog_tool page tovary 0 $section_page" \
-  "\"$katalog\" page \"$sfolder\" tovary 0 $section_page" "iconv -f latin1 -t utf-8 \"$sfile\""
+  -- "$katalog" page "$sfolder" tovary 0 "$section_page" -- iconv -f latin1 -t utf-8 "$sfile"
 echo "  section file $(mb "$(stat -c %s "$sfile")")"
 report "page of a $section_goods-goods section / iconv" "$RATIO" 0.25
 echo
@@ -146,8 +134,8 @@ for spec in "$large 1000 0.10" "$small 300 0.13"; do
   if ! line=$("$katalog" import "$file" "$folder" 2>&1); then echo "import failed: $line" >&2; exit 1; fi
   size=$(stat -c %s "$file")
   echo "  $offers offers in $cats categories, $(mb "$size"): $line"
-  pair "katalog_tool import" "\"$katalog\" import \"$file\" \"$folder\"" "xmllint --stream --noout \"$file\""
-  rss=$(peak "$katalog" import "$file" "$folder")
+  pair "katalog_tool import" -- "$katalog" import "$file" "$folder" -- xmllint --stream --noout "$file"
+  rss=$PEAK
   echo "  import peak memory $(mb "$rss")"
   report "import $offers offers / xmllint" "$RATIO" "$target"
   [ "$offers" = "$large" ] && report "import $offers offers peak memory / price list" "$(ratio "$rss" "$size")" 1.0
@@ -166,8 +154,8 @@ for spec in "$large 1000 $frequent" "$small 300 $rare"; do
   matches=$(LC_ALL=C grep -F -i -c "$w" "$file" || true)
   found=$("$katalog" search --count "$folder" "$word")
   echo "  \"$word\" in $offers offers: $found goods found, $matches lines of the price list; catalogue $(mb "$folder_size")"
-  pair "katalog_tool search --count" "\"$katalog\" search --count \"$folder\" \"$word\"" "env LC_ALL=C grep -F -i -c \"$w\" \"$file\""
-  rss=$(peak "$katalog" search --count "$folder" "$word")
+  pair "katalog_tool search --count" -- "$katalog" search --count "$folder" "$word" -- env LC_ALL=C grep -F -i -c "$w" "$file"
+  rss=$PEAK
   echo "  search peak memory $(mb "$rss")"
   report "search \"$word\", $offers offers / grep -F -i -c" "$RATIO" 1.0
   [ "$offers" = "$large" ] && report "search $offers offers peak memory / catalogue" "$(ratio "$rss" "$folder_size")" 1.2

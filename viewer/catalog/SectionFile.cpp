@@ -12,6 +12,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(Q_OS_UNIX)
+#include <sys/mman.h>
+#endif
 
 namespace sectionfile {
 
@@ -247,6 +250,10 @@ bool FileBytes::open(const QString& path) {
     const qint64 size = file_->size();
     mapped_ = size > 0 ? file_->map(0, size) : nullptr;
     if (mapped_) {
+#if defined(MADV_POPULATE_READ)
+        // All page-table entries at once: cheaper than a fault every few pages.
+        ::madvise(mapped_, size_t(size), MADV_POPULATE_READ);
+#endif
         bytes_ = QByteArrayView(mapped_, size);
         return true;
     }
