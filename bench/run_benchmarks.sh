@@ -72,7 +72,7 @@ pair() {
   line=$("$pairtime" "$runs" "$work/out" "$@")
   read -r a_s b_s RATIO c_a c_b CPU_RATIO PEAK <<<"$line"
   local b_name
-  b_name=$(printf '%s ' "$@" | awk -F' -- ' '{ print $3 }' | cut -c1-40)
+  b_name=$(printf '%s ' "$@" | awk -F' -- ' '{ print $2 }' | cut -c1-40)
   printf '  %-44s %8s s wall %8s s cpu\n  %-44s %8s s wall %8s s cpu\n  ratio (median of pairs): wall %s, cpu %s\n' \
     "$name" "$a_s" "$c_a" "$b_name" "$b_s" "$c_b" "$RATIO" "$CPU_RATIO"
 }
