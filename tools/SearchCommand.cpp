@@ -51,7 +51,7 @@ int runSearch(const QStringList& argsIn) {
     out.reserve(2 << 20);
     bool written = true;
     for (qint32 i = 0; i <= state.KolNajdeno && written; ++i) {
-        appendGoodsLine(out, i + 1, state.Najdeno[i]);
+        appendGoodsLine(out, i + 1, state.Najdeno.value(i));
         if (out.size() > (1 << 20)) {
             written = writeOutput(out);
             out.truncate(0);

@@ -207,42 +207,6 @@ QString Decoder::line(QByteArrayView stored) const {
     return out;
 }
 
-TextBlock::TextBlock(qsizetype chars, qsizetype lines) : block_(chars + lines, Qt::Uninitialized) {
-    base_ = reinterpret_cast<char16_t*>(block_.data());
-}
-
-// Room for one more line and the NUL after it: a QString's text is always
-// followed by one, and code handed its characters may rely on that.
-char16_t* TextBlock::room(qsizetype length) {
-    Q_ASSERT(at_ + length + 1 <= block_.size() + 1);
-    base_[at_ + length] = u'\0';
-    return base_ + at_;
-}
-
-QString TextBlock::slice(qsizetype length) const {
-    QString::DataPointer d = block_.data_ptr();  // one more reference to the block
-    d.ptr = base_ + at_;
-    d.size = length;
-    return QString(std::move(d));
-}
-
-QString TextBlock::decoded(const Decoder& decoder, QByteArrayView stored) {
-    decoder.into(room(stored.size()), stored);
-    QString s = slice(stored.size());
-    at_ += stored.size() + 1;
-    return s;
-}
-
-QString TextBlock::plain(QByteArrayView bytes) {
-    const auto& unicode = cp1251::toUnicodeTable();
-    char16_t* dst = room(bytes.size());
-    const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i) dst[i] = unicode[src[i]];
-    QString s = slice(bytes.size());
-    at_ += bytes.size() + 1;
-    return s;
-}
-
 bool FileBytes::open(const QString& path) {
     release();
     file_ = std::make_unique<QFile>(path);

@@ -81,26 +81,6 @@ private:
     std::array<char16_t, 256> unicode_{};
 };
 
-// Many lines decoded into one block of text, each handed out as a QString
-// that shares the block: no allocation per line. For the found goods, tens of
-// thousands of lines at a time.
-class TextBlock {
-public:
-    // chars: the sum of the lengths of all lines to come.
-    TextBlock(qsizetype chars, qsizetype lines);
-
-    QString decoded(const Decoder& decoder, QByteArrayView stored);
-    QString plain(QByteArrayView cp1251);
-
-private:
-    char16_t* room(qsizetype length);
-    QString slice(qsizetype length) const;
-
-    QString block_;
-    char16_t* base_ = nullptr;
-    qsizetype at_ = 0;
-};
-
 // A file's bytes, for as long as this lives: the file's own pages mapped
 // where the system can, read into memory otherwise.
 class FileBytes {

@@ -9,22 +9,60 @@
 
 #include <QFile>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
 namespace {
 
-using Found = std::vector<std::array<QString, 4>>;
+// The found goods of one section, kept as stored (one byte a character) and
+// decoded when the found list shows them.
+class FoundGoods final : public TovarSource {
+public:
+    explicit FoundGoods(const scrambler::Table& decode) : decoder_(decode) {}
 
-// Scans one section file and returns its matching records, price as stored,
-// address, name and description decoded. Touches nothing but its arguments,
-// so that sections can be scanned side by side.
-Found scanSection(const QString& path, const search::Needle& needle, qint32 gdeIskat,
-                  std::vector<sectionfile::StoredRecord>& matches) {
-    Found out;
-    if (!needle.possible) return out;
+    void add(const sectionfile::StoredRecord& lines) {
+        for (const QByteArrayView line : lines) {
+            starts_.push_back(bytes_.size());
+            bytes_.append(line);
+        }
+    }
+    void reserve(qsizetype records, qsizetype bytes) {
+        starts_.reserve(size_t(4 * records + 1));
+        bytes_.reserve(bytes);
+    }
+    void finish() { starts_.push_back(bytes_.size()); }
+
+    qsizetype size() const override { return qsizetype(starts_.size() / 4); }
+
+    Tovar decode(qsizetype i) const override {
+        Tovar t;
+        if (i < 0 || i >= size()) return t;
+        auto line = [&](int k) {
+            const size_t at = size_t(4 * i + k);
+            return QByteArrayView(bytes_).sliced(starts_[at], starts_[at + 1] - starts_[at]);
+        };
+        t.Cena = cp1251::decode(line(sectionfile::Cena));
+        t.URL = decoder_.line(line(sectionfile::Url));
+        t.NameTovar = decoder_.line(line(sectionfile::Name));
+        t.Info = decoder_.line(line(sectionfile::Info));
+        return t;
+    }
+
+private:
+    QByteArray bytes_;
+    std::vector<qsizetype> starts_;  // where each line starts; then where the last ends
+    sectionfile::Decoder decoder_;
+};
+
+// Scans one section file and returns its matching records, or null when it
+// has none. Touches nothing but its arguments, so that sections can be
+// scanned side by side.
+std::shared_ptr<const FoundGoods> scanSection(const QString& path, const search::Needle& needle, qint32 gdeIskat,
+                                              std::vector<sectionfile::StoredRecord>& matches) {
+    if (!needle.possible) return nullptr;
     sectionfile::FileBytes file;
-    if (!file.open(path)) return out;
+    if (!file.open(path)) return nullptr;
 
     sectionfile::Reader reader(file.bytes());
     const scrambler::Table decode = scrambler::buildTables(reader.kodRnd()).decode;
@@ -33,7 +71,7 @@ Found scanSection(const QString& path, const search::Needle& needle, qint32 gdeI
     // A file that ends before its count yields the records it holds; lines
     // missing from its last record read as empty.
     matches.clear();
-    qsizetype chars = 0;
+    qsizetype bytes = 0;
     sectionfile::StoredRecord lines;
     for (qint64 r = 0; r < reader.count() && reader.next(lines) > 0; ++r) {
         const QByteArrayView name = lines[sectionfile::Name];
@@ -48,18 +86,15 @@ Found scanSection(const QString& path, const search::Needle& needle, qint32 gdeI
         }
         if (!match) continue;
         matches.push_back(lines);
-        for (const QByteArrayView line : lines) chars += line.size();
+        for (const QByteArrayView line : lines) bytes += line.size();
     }
-    if (matches.empty()) return out;
+    if (matches.empty()) return nullptr;
 
-    // The section's found goods are decoded into one block of text.
-    const sectionfile::Decoder decoder(decode);
-    sectionfile::TextBlock text(chars, 4 * qsizetype(matches.size()));
-    out.reserve(matches.size());
-    for (const sectionfile::StoredRecord& m : matches)
-        out.push_back({text.plain(m[sectionfile::Cena]), text.decoded(decoder, m[sectionfile::Url]),
-                       text.decoded(decoder, m[sectionfile::Name]), text.decoded(decoder, m[sectionfile::Info])});
-    return out;
+    auto found = std::make_shared<FoundGoods>(decode);
+    found->reserve(qsizetype(matches.size()), bytes);
+    for (const sectionfile::StoredRecord& m : matches) found->add(m);
+    found->finish();
+    return found;
 }
 
 // Scans the sections on every core; their found goods are appended to
@@ -67,7 +102,7 @@ Found scanSection(const QString& path, const search::Needle& needle, qint32 gdeI
 void scanSections(ViewerState& state, const std::vector<qsizetype>& sections, const search::Needle& needle) {
     std::vector<QString> paths;
     for (const qsizetype i : sections) paths.push_back(SectionPath(state, static_cast<qint32>(i)));
-    std::vector<Found> results(paths.size());
+    std::vector<std::shared_ptr<const FoundGoods>> results(paths.size());
     std::atomic<size_t> next{0};
     const qint32 gdeIskat = state.GdeIskat;
     auto work = [&] {
@@ -81,12 +116,12 @@ void scanSections(ViewerState& state, const std::vector<qsizetype>& sections, co
     work();
     for (auto& t : threads) t.join();
 
-    size_t total = 0;
-    for (const Found& f : results) total += f.size();
-    state.Najdeno.reserve(state.KolNajdeno + 1 + qsizetype(total));
-    for (Found& f : results) {
-        for (auto& record : f) AddNajdeno(state, std::move(record));
-        Found().swap(f);
+    for (auto& found : results) {
+        if (!found) continue;
+        // Entries above the upper index are left-overs of an earlier search.
+        if (state.Najdeno.size() > state.KolNajdeno + 1) state.Najdeno.resize(state.KolNajdeno + 1);
+        state.KolNajdeno += qint32(found->size());
+        state.Najdeno.appendSource(std::move(found));
     }
 }
 

@@ -43,7 +43,7 @@ struct ViewerState {
     QString TekstPoiska;
     QString TekstPoiskaLC;  // TekstPoiska lower-cased at the start of each search
     qint32 GdeIskat = 0;  // 0 name and description, 1 name only, 2 description only
-    QVector<Tovar> Najdeno;
+    TovaryList Najdeno;  // the found goods, decoded as they are shown
     qint32 KolNajdeno = -1;  // upper index of Najdeno; -1: no result
     qint32 TekStranicaF = 1;
     bool PoiskPokazan = false;  // the search dialog has been opened in this run
