@@ -108,7 +108,8 @@ echo
 # ---- 1. start-up ---------------------------------------------------------
 echo "1. start-up"
 if [ -x "$build/bench/bench_startup" ]; then
-  "$build/bench/bench_startup" | sed 's/^/  /'
+  # The windows need no screen: the offscreen platform unless one is set.
+  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/bench_startup" 2>&1 | sed 's/^/  /'
 else
   echo "  skipped: $build/bench/bench_startup is not built (an engine-only build, KATALOG_BUILD_GUI=OFF)"
 fi
