@@ -27,21 +27,21 @@ std::optional<TextReader> TextReader::open(const QString& path) {
 }
 
 void TextReader::skipBlanks() {
-    while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
+    while (pos_ < data_.size() && (data_.at(pos_) == ' ' || data_.at(pos_) == '\t')) ++pos_;
 }
 
 // Consumes the rest of a field: everything up to and including the next comma
 // or line break.
 void TextReader::skipPastDelimiter() {
     while (pos_ < data_.size()) {
-        const char c = data_[pos_];
+        const char c = data_.at(pos_);
         if (c == ',') {
             ++pos_;
             return;
         }
         if (c == '\r') {
             ++pos_;
-            if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+            if (pos_ < data_.size() && data_.at(pos_) == '\n') ++pos_;
             return;
         }
         ++pos_;
@@ -56,7 +56,7 @@ std::optional<QByteArrayView> TextReader::lineView() {
     pos_ += length;
     if (pos_ < data_.size()) {
         ++pos_;  // the CR
-        if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+        if (pos_ < data_.size() && data_.at(pos_) == '\n') ++pos_;
     }
     return QByteArrayView(begin, length);
 }
@@ -77,13 +77,13 @@ std::optional<qint64> TextReader::numberField() {
     skipBlanks();
     if (atEnd()) return std::nullopt;
     bool negative = false;
-    if (data_[pos_] == '-' || data_[pos_] == '+') {
-        negative = data_[pos_] == '-';
+    if (data_.at(pos_) == '-' || data_.at(pos_) == '+') {
+        negative = data_.at(pos_) == '-';
         ++pos_;
     }
     qint64 value = 0;
-    while (pos_ < data_.size() && data_[pos_] >= '0' && data_[pos_] <= '9') {
-        if (value < std::numeric_limits<qint64>::max() / 10) value = value * 10 + (data_[pos_] - '0');
+    while (pos_ < data_.size() && data_.at(pos_) >= '0' && data_.at(pos_) <= '9') {
+        if (value < std::numeric_limits<qint64>::max() / 10) value = value * 10 + (data_.at(pos_) - '0');
         ++pos_;
     }
     skipPastDelimiter();
@@ -93,7 +93,7 @@ std::optional<qint64> TextReader::numberField() {
 std::optional<QByteArray> TextReader::textFieldBytes() {
     skipBlanks();
     if (atEnd()) return std::nullopt;
-    if (data_[pos_] == '"') {
+    if (data_.at(pos_) == '"') {
         const qsizetype start = pos_ + 1;
         qsizetype close = data_.indexOf('"', start);
         if (close < 0) close = data_.size();
@@ -103,7 +103,7 @@ std::optional<QByteArray> TextReader::textFieldBytes() {
         return value;
     }
     const qsizetype start = pos_;
-    while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r') ++pos_;
+    while (pos_ < data_.size() && data_.at(pos_) != ',' && data_.at(pos_) != '\r') ++pos_;
     QByteArray value = data_.mid(start, pos_ - start);
     skipPastDelimiter();
     return value;

@@ -1,5 +1,7 @@
-// search CATALOGUE_FOLDER TEXT [SCOPE]: the viewer's search over every section
-// of a catalogue folder, the found goods printed as JSON Lines in found order.
+// search [--count] CATALOGUE_FOLDER TEXT [SCOPE]: the viewer's search over
+// every section of a catalogue folder, the found goods printed as JSON Lines in
+// found order; with --count only how many were found (the search itself, as
+// the viewer runs it, without the listing).
 
 #include "CatalogIndex.h"
 #include "CodeText.h"
@@ -14,9 +16,12 @@
 namespace tool {
 
 
-int runSearch(const QStringList& args) {
+int runSearch(const QStringList& argsIn) {
+    QStringList args = argsIn;
+    const bool countOnly = !args.isEmpty() && args.first() == QLatin1String("--count");
+    if (countOnly) args.removeFirst();
     if (args.size() < 2 || args.size() > 3) {
-        std::fprintf(stderr, "usage: katalog_tool search CATALOGUE_FOLDER TEXT [SCOPE]\n"
+        std::fprintf(stderr, "usage: katalog_tool search [--count] CATALOGUE_FOLDER TEXT [SCOPE]\n"
                              "  SCOPE 0 name and description (default), 1 name only, 2 description only\n");
         return 2;
     }
@@ -38,12 +43,13 @@ int runSearch(const QStringList& args) {
     state.GdeIskat = scope;
     ConsoleUi ui(/*quiet=*/true);
     CodeText(state, ui);
+    if (countOnly) return finishOutput("search", writeOutput(QByteArray::number(state.KolNajdeno + 1) + '\n'));
 
     QByteArray out;
     out.reserve(2 << 20);
     bool written = true;
     for (qint32 i = 0; i <= state.KolNajdeno && written; ++i) {
-        appendGoodsLine(out, i + 1, state.Najdeno[i]);
+        appendGoodsLine(out, i + 1, state.Najdeno.value(i));
         if (out.size() > (1 << 20)) {
             written = writeOutput(out);
             out.truncate(0);

@@ -18,7 +18,7 @@ struct Command {
 const Command kCommands[] = {
     {"import", "import [--key-seed N] PRICE_LIST CATALOGUE_FOLDER", tool::runImport},
     {"dump", "dump CATALOGUE_FOLDER", tool::runDump},
-    {"search", "search CATALOGUE_FOLDER TEXT [SCOPE]", tool::runSearch},
+    {"search", "search [--count] CATALOGUE_FOLDER TEXT [SCOPE]", tool::runSearch},
     {"page", "page CATALOGUE_FOLDER [--style STYLE_FILE] [--search TEXT] razdel | tovary SECTION PAGE | found PAGE",
      tool::runPage},
 };

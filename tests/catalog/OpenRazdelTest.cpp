@@ -92,3 +92,38 @@ TEST(OpenRazdel, DekodStroki) {
     EXPECT_EQ(DekodStroki(t.decode, stored), "Ёлка" + QString(QChar(0)) + "и ель");
     EXPECT_EQ(DekodStroki(t.decode, ""), "");
 }
+
+// A loaded section decodes its goods only when they are read; what it hands
+// out is what reading the whole file gives, changes made to an item stay, and
+// a file replaced or cut short after loading neither changes the goods read
+// before nor makes a later read go wrong.
+TEST(OpenRazdel, GoodsDecodedAsTheyAreRead) {
+    CatalogueFolder f;
+    QStringList offers;
+    for (int g = 1; g <= 150; ++g) offers += offer("1", QStringLiteral("Диск %1").arg(g, 3, 10, QChar('0')), "10", "Описание\tномер " + QString::number(g));
+    f.import(priceListLines({"<category id=\"1\">А</category>"}, offers));
+    const QVector<Tovar> all = f.goods(0);
+    ASSERT_EQ(all.size(), 151);
+
+    f.state.TekRazdel = 0;
+    OpenRazdel(f.state, f.ui);
+    ASSERT_EQ(f.state.Tovary.size(), 151);
+    for (const qsizetype i : {150, 1, 77, 0, 100})
+        EXPECT_EQ(f.state.Tovary[i].NameTovar + f.state.Tovary[i].Info + f.state.Tovary[i].URL + f.state.Tovary[i].Cena,
+                  all[i].NameTovar + all[i].Info + all[i].URL + all[i].Cena) << i;
+    f.state.Tovary[5].NameTovar = "changed";
+    EXPECT_EQ(f.state.Tovary[5].NameTovar, "changed");
+    const QVector<Tovar> copy = f.state.Tovary;
+    EXPECT_EQ(copy[5].NameTovar, "changed");
+    EXPECT_EQ(copy[149].Info, all[149].Info);
+
+    OpenRazdel(f.state, f.ui);
+    const QByteArray full = readAll(f.file("1.dat"));
+    QFile file(f.file("1.dat"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.resize(full.size() / 2);
+    file.close();
+    EXPECT_EQ(f.state.Tovary[1].NameTovar, all[1].NameTovar);
+    for (qsizetype i = 0; i < f.state.Tovary.size(); ++i) (void)f.state.Tovary[i].Info;
+    EXPECT_EQ(f.state.Tovary[150].NameTovar, "") << "the file no longer holds it";
+}

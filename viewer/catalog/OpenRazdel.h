@@ -2,15 +2,16 @@
 // Section loading: reads the open section's file into Tovary and shows its
 // first goods page.
 
+#include "Scrambler.h"
+#include "Tovary.h"
 #include "ViewerState.h"
 #include "ViewerUi.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QVector>
-#include <array>
 
-using DecodingTable = std::array<qint32, 256>;
+using DecodingTable = scrambler::Table;
 
 // One stored line decoded: every byte c becomes the character of code tablica[c].
 QString DekodStroki(const DecodingTable& tablica, QByteArrayView stored);
@@ -21,6 +22,8 @@ QString DekodStroki(const DecodingTable& tablica, QByteArrayView stored);
 // only the records it holds. False, with nothing changed, when the file
 // cannot be opened.
 bool LoadSection(const QString& path, QVector<Tovar>& tovary, DecodingTable& tablica);
+// The same, with the goods decoded only as they are read.
+bool LoadSection(const QString& path, TovaryList& tovary, DecodingTable& tablica);
 
 // Shows "Загрузка...", loads section TekRazdel into Tovary (TablicaRazdela
 // keeps its table), sets TekStranica to 1 and shows the goods page. A section

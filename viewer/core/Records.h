@@ -18,3 +18,5 @@ struct Tovar {
     QString NameTovar; // its name
     QString Cena;      // price, one blank, currency id
 };
+// Four implicitly shared strings: a vector of goods grows by moving bytes.
+Q_DECLARE_TYPEINFO(Tovar, Q_RELOCATABLE_TYPE);

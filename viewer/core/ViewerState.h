@@ -5,6 +5,7 @@
 
 #include "Product.h"
 #include "Records.h"
+#include "Tovary.h"
 
 #include <QString>
 #include <QVector>
@@ -35,7 +36,7 @@ struct ViewerState {
     qint32 ShownPage = PageNone;
     qint32 TekRazdel = 0;
     qint32 TekStranica = 1;
-    QVector<Tovar> Tovary;  // index 0 unused; empty when no section is loaded
+    TovaryList Tovary;  // index 0 unused; empty when no section is loaded
     std::array<qint32, 256> TablicaRazdela{};
     bool SectionFileMissing = false;  // the open section's file could not be read
 
@@ -43,7 +44,7 @@ struct ViewerState {
     QString TekstPoiska;
     QString TekstPoiskaLC;  // TekstPoiska lower-cased at the start of each search
     qint32 GdeIskat = 0;  // 0 name and description, 1 name only, 2 description only
-    QVector<Tovar> Najdeno;
+    TovaryList Najdeno;  // the found goods, decoded as they are shown
     qint32 KolNajdeno = -1;  // upper index of Najdeno; -1: no result
     qint32 TekStranicaF = 1;
     bool PoiskPokazan = false;  // the search dialog has been opened in this run

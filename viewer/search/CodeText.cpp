@@ -5,68 +5,123 @@
 #include "FoldedSearch.h"
 #include "OpenRazdel.h"
 #include "PageSkeleton.h"
-#include "TextFile.h"
+#include "SectionFile.h"
 
 #include <QFile>
-#include <cstring>
-#include <limits>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
-// Reads the whole file with one read into a buffer kept from section to
-// section. False when it cannot be opened or read.
-bool readWhole(const QString& path, QByteArray& buffer) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
-    const qint64 size = file.size();
-    if (size <= 0) {
-        buffer = file.readAll();  // empty, or a file that does not know its size
-        return file.error() == QFileDevice::NoError;
-    }
-    // A larger section gets a fresh buffer: growing the old one would copy
-    // bytes about to be overwritten.
-    if (buffer.capacity() < size) buffer = QByteArray(size, Qt::Uninitialized);
-    buffer.resize(size);
-    qint64 got = 0;
-    while (got < size) {
-        const qint64 r = file.read(buffer.data() + got, size - got);
-        if (r < 0) return false;
-        if (r == 0) break;  // the file shrank meanwhile: take what it held
-        got += r;
-    }
-    buffer.resize(got);
-    return true;
-}
+// The found goods of one section, kept as stored (one byte a character) and
+// decoded when the found list shows them.
+class FoundGoods final : public TovarSource {
+public:
+    explicit FoundGoods(const scrambler::Table& decode) : decoder_(decode) {}
 
-void scanSection(ViewerState& state, int i, const search::Needle& needle, QByteArray& buffer) {
-    if (!needle.possible) return;
-    if (!readWhole(SectionPath(state, i), buffer)) return;
+    void add(const sectionfile::StoredRecord& lines) {
+        for (const QByteArrayView line : lines) {
+            starts_.push_back(bytes_.size());
+            bytes_.append(line);
+        }
+    }
+    void reserve(qsizetype records, qsizetype bytes) {
+        starts_.reserve(size_t(4 * records + 1));
+        bytes_.reserve(bytes);
+    }
+    void finish() { starts_.push_back(bytes_.size()); }
 
-    textfile::TextReader reader(buffer);
-    const qint64 kodRnd = reader.numberField().value_or(0);
-    const qint64 count = reader.numberField().value_or(0);
-    const scrambler::Table decode = scrambler::buildTables(static_cast<qint32>(kodRnd)).decode;
+    qsizetype size() const override { return qsizetype(starts_.size() / 4); }
+
+    Tovar decode(qsizetype i) const override {
+        Tovar t;
+        if (i < 0 || i >= size()) return t;
+        auto line = [&](int k) {
+            const size_t at = size_t(4 * i + k);
+            return QByteArrayView(bytes_).sliced(starts_[at], starts_[at + 1] - starts_[at]);
+        };
+        t.Cena = cp1251::decode(line(sectionfile::Cena));
+        t.URL = decoder_.line(line(sectionfile::Url));
+        t.NameTovar = decoder_.line(line(sectionfile::Name));
+        t.Info = decoder_.line(line(sectionfile::Info));
+        return t;
+    }
+
+private:
+    QByteArray bytes_;
+    std::vector<qsizetype> starts_;  // where each line starts; then where the last ends
+    sectionfile::Decoder decoder_;
+};
+
+// Scans one section file and returns its matching records, or null when it
+// has none. Touches nothing but its arguments, so that sections can be
+// scanned side by side.
+std::shared_ptr<const FoundGoods> scanSection(const QString& path, const search::Needle& needle, qint32 gdeIskat,
+                                              std::vector<sectionfile::StoredRecord>& matches) {
+    if (!needle.possible) return nullptr;
+    sectionfile::FileBytes file;
+    if (!file.open(path)) return nullptr;
+
+    sectionfile::Reader reader(file.bytes());
+    const scrambler::Table decode = scrambler::buildTables(reader.kodRnd()).decode;
     const search::FoldedMatcher matcher(needle, decode);
 
     // A file that ends before its count yields the records it holds; lines
     // missing from its last record read as empty.
-    for (qint64 r = 0; r < count && !reader.atEnd(); ++r) {
-        QByteArrayView lines[4];
-        for (QByteArrayView& line : lines)
-            if (auto read = reader.lineView()) line = *read;
-        const QByteArrayView name = lines[2];
-        const QByteArrayView info = lines[3];
-        bool found;
-        switch (state.GdeIskat) {
-        case 1: found = matcher.contains(name.data(), name.size()); break;
-        case 2: found = matcher.contains(info.data(), info.size()); break;
+    matches.clear();
+    qsizetype bytes = 0;
+    sectionfile::StoredRecord lines;
+    for (qint64 r = 0; r < reader.count() && reader.next(lines) > 0; ++r) {
+        const QByteArrayView name = lines[sectionfile::Name];
+        const QByteArrayView info = lines[sectionfile::Info];
+        bool match;
+        switch (gdeIskat) {
+        case 1: match = matcher.contains(name.data(), name.size()); break;
+        case 2: match = matcher.contains(info.data(), info.size()); break;
         default:
-            found = matcher.contains(name.data(), name.size()) || matcher.contains(info.data(), info.size());
+            match = matcher.contains(name.data(), name.size()) || matcher.contains(info.data(), info.size());
             break;
         }
-        if (found)
-            AddNajdeno(state, {cp1251::decode(lines[0]), DekodStroki(decode, lines[1]), DekodStroki(decode, name),
-                               DekodStroki(decode, info)});
+        if (!match) continue;
+        matches.push_back(lines);
+        for (const QByteArrayView line : lines) bytes += line.size();
+    }
+    if (matches.empty()) return nullptr;
+
+    auto found = std::make_shared<FoundGoods>(decode);
+    found->reserve(qsizetype(matches.size()), bytes);
+    for (const sectionfile::StoredRecord& m : matches) found->add(m);
+    found->finish();
+    return found;
+}
+
+// Scans the sections on every core; their found goods are appended to
+// Najdeno in section order, as one scan after the other would.
+void scanSections(ViewerState& state, const std::vector<qsizetype>& sections, const search::Needle& needle) {
+    std::vector<QString> paths;
+    for (const qsizetype i : sections) paths.push_back(SectionPath(state, static_cast<qint32>(i)));
+    std::vector<std::shared_ptr<const FoundGoods>> results(paths.size());
+    std::atomic<size_t> next{0};
+    const qint32 gdeIskat = state.GdeIskat;
+    auto work = [&] {
+        std::vector<sectionfile::StoredRecord> matches;
+        for (size_t k; (k = next.fetch_add(1)) < paths.size();) results[k] = scanSection(paths[k], needle, gdeIskat, matches);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>(std::min(cores, 8u) - 1, paths.size() > 1 ? paths.size() - 1 : 0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+
+    for (auto& found : results) {
+        if (!found) continue;
+        // Entries above the upper index are left-overs of an earlier search.
+        if (state.Najdeno.size() > state.KolNajdeno + 1) state.Najdeno.resize(state.KolNajdeno + 1);
+        state.KolNajdeno += qint32(found->size());
+        state.Najdeno.appendSource(std::move(found));
     }
 }
 
@@ -90,8 +145,7 @@ void AddNajdeno(ViewerState& state, std::array<QString, 4> StrokiZapisi) {
 
 void FoundDisk(ViewerState& state, int i) {
     if (i < 0 || i >= state.Razdely.size()) return;
-    QByteArray buffer;
-    scanSection(state, i, search::MakeNeedle(state.TekstPoiskaLC), buffer);
+    scanSections(state, {i}, search::MakeNeedle(state.TekstPoiskaLC));
 }
 
 void CodeText(ViewerState& state, ViewerUi& ui) {
@@ -103,10 +157,11 @@ void CodeText(ViewerState& state, ViewerUi& ui) {
     state.Najdeno.clear();
     state.TekstPoiskaLC = state.TekstPoiska.toLower();
     const search::Needle needle = search::MakeNeedle(state.TekstPoiskaLC);
-    QByteArray buffer;
+    std::vector<qsizetype> chosen;
     const qsizetype last = std::min<qsizetype>(state.KolRazdelov, state.Razdely.size() - 1);
     for (qsizetype i = 0; i <= last; ++i)
-        if (state.Razdely[i].Iskat != 0) scanSection(state, static_cast<int>(i), needle, buffer);
+        if (state.Razdely[i].Iskat != 0) chosen.push_back(i);
+    scanSections(state, chosen, needle);
     ui.DoEvents();
 
     if (state.KolNajdeno == -1) {

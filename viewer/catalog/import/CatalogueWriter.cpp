@@ -5,14 +5,13 @@
 #include "Cp1251.h"
 #include "ImportMessages.h"
 #include "Scrambler.h"
+#include "SectionFile.h"
 #include "Sorter.h"
-#include "TextFile.h"
 
 #include <QFileInfo>
 #include <QStringList>
 
 #include <atomic>
-#include <cstring>
 #include <thread>
 
 namespace priceimport {
@@ -63,9 +62,9 @@ bool writeSection(const Kategoriya& k, Sorter& sorter, catalogue::Update& update
 
     sorter.clear();
     QByteArray name;
-    qsizetype bytes = 64;  // the two number lines, then the records
+    qsizetype bytes = 0;  // the record lines, without their line ends
     for (qint32 j = 1; j <= n; ++j) {
-        for (int f = 2; f <= 5; ++f) bytes += baza.List(j, f)->size() + 2;
+        for (int f = 2; f <= 5; ++f) bytes += baza.List(j, f)->size();
         const auto plain = k.plainNames.find(j);
         if (plain != k.plainNames.end()) {
             sorter.addCp1251(plain->second, j);
@@ -73,31 +72,16 @@ bool writeSection(const Kategoriya& k, Sorter& sorter, catalogue::Update& update
         }
         const QByteArrayView stored = *baza.List(j, 4);
         name.resize(stored.size());
-        char* dst = name.data();
-        for (qsizetype i = 0; i < stored.size(); ++i) dst[i] = char(decode[static_cast<unsigned char>(stored[i])]);
+        sectionfile::unscrambleInto(name.data(), stored, decode);
         sorter.addCp1251(name, j);
     }
 
-    QByteArray out;
-    out.reserve(bytes);
-    textfile::appendNumberLine(out, baza.KodRnd);
-    textfile::appendNumberLine(out, n);
-    const std::vector<qint64> order = sorter.sortedNumbers();
-    // The size is known exactly: the records go in with plain copies.
-    qsizetype at = out.size();
-    out.resize(bytes);
-    char* dst = out.data();
-    for (const qint64 j : order) {
-        for (int f = 2; f <= 5; ++f) {
-            const QByteArrayView field = *baza.List(static_cast<qint32>(j), f);
-            if (!field.isEmpty()) std::memcpy(dst + at, field.data(), size_t(field.size()));
-            at += field.size();
-            dst[at++] = '\r';
-            dst[at++] = '\n';
-        }
+    sectionfile::Writer out(baza.KodRnd, n, bytes);
+    for (const qint64 j : sorter.sortedNumbers()) {
+        const auto r = static_cast<qint32>(j);
+        out.append(*baza.List(r, 2), *baza.List(r, 3), *baza.List(r, 4), *baza.List(r, 5));
     }
-    out.truncate(at);
-    return update.stage(fileName, out);
+    return update.stage(fileName, out.take());
 }
 
 // Stages the section files, on as many threads as there are cores (each
