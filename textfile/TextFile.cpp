@@ -50,15 +50,7 @@ void TextReader::skipPastDelimiter() {
 
 std::optional<QByteArrayView> TextReader::lineView() {
     if (atEnd()) return std::nullopt;
-    const char* begin = data_.constData() + pos_;
-    const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<size_t>(data_.size() - pos_)));
-    const qsizetype length = cr ? cr - begin : data_.size() - pos_;
-    pos_ += length;
-    if (pos_ < data_.size()) {
-        ++pos_;  // the CR
-        if (pos_ < data_.size() && data_.at(pos_) == '\n') ++pos_;
-    }
-    return QByteArrayView(begin, length);
+    return takeLine(data_, pos_);
 }
 
 std::optional<QByteArray> TextReader::lineBytes() {

@@ -4,10 +4,42 @@
 // never ends a line and stays part of the text.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <cstring>
 #include <optional>
 
 namespace textfile {
+
+// The end-of-line rule of every file the programs read: a whole line ends at
+// CR LF or at a lone CR, never at a lone LF (which stays part of the line).
+// Every reader finds its line ends through these three.
+
+// The index of the CR that ends the line starting at `from`, or -1 when
+// `bytes` holds none from there.
+inline qsizetype findLineEnd(QByteArrayView bytes, qsizetype from) {
+    if (from >= bytes.size()) return -1;
+    const void* cr = std::memchr(bytes.data() + from, '\r', size_t(bytes.size() - from));
+    return cr ? static_cast<const char*>(cr) - bytes.data() : -1;
+}
+
+// The index just past the line end whose CR is at `cr`: the CR and an LF
+// right after it.
+inline qsizetype skipLineEnd(QByteArrayView bytes, qsizetype cr) {
+    qsizetype next = cr + 1;
+    if (next < bytes.size() && bytes[next] == '\n') ++next;
+    return next;
+}
+
+// The line starting at `pos` (without its line end, running to the end of
+// `bytes` when no CR follows); `pos` moves past the line end.
+inline QByteArrayView takeLine(QByteArrayView bytes, qsizetype& pos) {
+    const qsizetype cr = findLineEnd(bytes, pos);
+    const qsizetype end = cr < 0 ? bytes.size() : cr;
+    const QByteArrayView line = bytes.sliced(pos, end - pos);
+    pos = cr < 0 ? bytes.size() : skipLineEnd(bytes, cr);
+    return line;
+}
 
 // Reads one file held in memory with the three read operations the programs
 // use. Every read returns nullopt once nothing is left to read.

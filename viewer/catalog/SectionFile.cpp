@@ -27,19 +27,10 @@ Reader::Reader(QByteArrayView bytes) : bytes_(bytes) {
 }
 
 // A whole line: up to the next CR LF or lone CR, which is consumed. Scrambled
-// lines never hold a CR, so one memchr finds the end.
+// lines never hold a CR, so one search for it finds the end.
 bool Reader::line(QByteArrayView bytes, qsizetype& pos, QByteArrayView& out) {
     if (pos >= bytes.size()) return false;
-    const char* begin = bytes.data() + pos;
-    const qsizetype left = bytes.size() - pos;
-    const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', size_t(left)));
-    const qsizetype length = cr ? cr - begin : left;
-    pos += length;
-    if (pos < bytes.size()) {
-        ++pos;
-        if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
-    }
-    out = QByteArrayView(begin, length);
+    out = textfile::takeLine(bytes, pos);
     return true;
 }
 

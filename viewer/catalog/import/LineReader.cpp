@@ -1,6 +1,7 @@
 #include "LineReader.h"
 
 #include "Cp1251.h"
+#include "TextFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -108,15 +109,13 @@ LineReader::Opened LineReader::open(const QString& path) {
 bool LineReader::next(QByteArrayView& line) {
     for (;;) {
         const char* b = buf_.constData();
+        const QByteArrayView filled(b, end_);
         if (scan_ < end_) {
-            const void* cr = std::memchr(b + scan_, '\r', size_t(end_ - scan_));
-            if (cr) {
-                const qsizetype p = static_cast<const char*>(cr) - b;
+            const qsizetype p = textfile::findLineEnd(filled, scan_);
+            if (p >= 0) {
                 if (p + 1 < end_ || eof_) {
                     line = QByteArrayView(b + begin_, p - begin_);
-                    begin_ = p + 1;
-                    if (begin_ < end_ && b[begin_] == '\n') ++begin_;
-                    scan_ = begin_;
+                    begin_ = scan_ = textfile::skipLineEnd(filled, p);
                     return true;
                 }
                 scan_ = p;  // a CR at the end: whether an LF follows is not known yet
