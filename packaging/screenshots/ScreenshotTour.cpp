@@ -9,6 +9,7 @@
 #include "BrowserView.h"
 #include "GuiTestUtil.h"
 #include "LoopbackServer.h"
+#include "WindowControls.h"
 #include "Main.h"
 #include "QtTranslation.h"
 #include "editor/Main.h"
@@ -98,10 +99,10 @@ int main(int argc, char** argv) {
     ViewerState state;
     auto form = Main(state, folder);
     form->resize(1000, 720);
-    form->ReklamaURL = server.url(QStringLiteral("/strip.html"));
+    form->SetReklamaURL(server.url(QStringLiteral("/strip.html")));
     form->ShowRazdel();
-    waitFor([&] { return !form->Timer1.isActive(); }, 20000);
-    BrowserView& view = *form->WebBrowser1[0];
+    waitFor([&] { return !guitest::control<QTimer>(form.get(), QStringLiteral("Timer1"))->isActive(); }, 20000);
+    BrowserView& view = *guitest::control<BrowserView>(form.get(), QStringLiteral("WebBrowser10"));
     waitFor([&] { return bodyText(view).contains(QStringLiteral("Джаз")); });
     shot(form.get(), "sections.png");
 
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
 
     // A goods item opened on the shop's page, in a tab of its own.
     form->NewPanel(QStringLiteral("The Quiet Engines - Paper Satellites"), server.url(QString::fromLatin1(shopPath)));
-    waitFor([&] { return state.KolPanelej >= 1 && bodyText(*form->WebBrowser1[1]).contains(QStringLiteral("Цена")); });
+    waitFor([&] { return state.KolPanelej >= 1 && bodyText(*guitest::control<BrowserView>(form.get(), QStringLiteral("WebBrowser11"))).contains(QStringLiteral("Цена")); });
     shot(form.get(), "shop-tab.png");
 
     // The search dialog over the catalogue tab, a word typed in.
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
         shot(dialog, "search.png");
         dialog->close();
     });
-    form->MenuFound->trigger();
+    guitest::triggerAction(form.get(), QStringLiteral("MenuFound"));
 
     // Veltra on the shipped style.
     veltra::EditorState es;

@@ -4,8 +4,8 @@
 
 #include <QAction>
 #include <QObject>
+#include <QDebug>
 #include <QString>
-#include <gtest/gtest.h>
 
 namespace guitest {
 
@@ -15,10 +15,10 @@ T* control(const QObject* window, const QString& name) {
     return window->findChild<T*>(name);
 }
 
-// The menu action with that objectName; a test fails when there is none.
+// The menu action with that objectName (null, with a warning, when there is none).
 inline QAction* action(const QObject* window, const QString& name) {
     QAction* a = control<QAction>(window, name);
-    EXPECT_NE(a, nullptr) << "no action " << name.toStdString();
+    if (!a) qWarning() << "no action named" << name;
     return a;
 }
 
