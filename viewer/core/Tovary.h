@@ -38,6 +38,7 @@ public:
     Tovar& operator[](qsizetype i) { return i < items_.size() ? items_[i] : decoded(i); }
     // Item i without keeping it decoded: for going once over many items.
     Tovar value(qsizetype i) const {
+        if (i < 0 || i >= size()) return Tovar();
         if (i < items_.size()) return items_[i];
         const auto it = cache_.find(i);
         if (it != cache_.end()) return it->second;
