@@ -1,6 +1,6 @@
-#include "DataFolder.h"
+#include "appdata/DataFolder.h"
 
-#include "Product.h"
+#include "common/Product.h"
 
 #include <QDir>
 #include <QFile>

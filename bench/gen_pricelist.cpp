@@ -7,7 +7,7 @@
 // tag), windows-1251 with CR LF, and is well-formed XML. The same arguments
 // always give the same file.
 
-#include "Cp1251.h"
+#include "textfile/Cp1251.h"
 
 #include <QByteArray>
 #include <QString>

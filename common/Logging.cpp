@@ -1,3 +1,3 @@
-#include "Logging.h"
+#include "common/Logging.h"
 
 Q_LOGGING_CATEGORY(lcKatalog, "katalog", QtWarningMsg)

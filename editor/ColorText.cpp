@@ -1,4 +1,4 @@
-#include "ColorText.h"
+#include "editor/ColorText.h"
 
 namespace veltra {
 

@@ -1,7 +1,7 @@
-#include "EditorState.h"
+#include "editor/EditorState.h"
 
-#include "Cp1251.h"
-#include "Preview.h"
+#include "textfile/Cp1251.h"
+#include "editor/Preview.h"
 
 #include <QDir>
 

@@ -3,9 +3,9 @@
 // window and the panel. Member names are the editor's own names for these
 // values.
 
-#include "StyleFile.h"
+#include "stylefile/StyleFile.h"
 
-#include "Product.h"
+#include "common/Product.h"
 
 #include <QString>
 #include <QStringList>

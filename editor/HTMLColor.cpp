@@ -1,7 +1,7 @@
-#include "HTMLColor.h"
+#include "editor/HTMLColor.h"
 
-#include "ColorText.h"
-#include "Seams.h"
+#include "editor/ColorText.h"
+#include "seams/Seams.h"
 
 #include <QColorDialog>
 

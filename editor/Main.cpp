@@ -1,7 +1,7 @@
-#include "Main.h"
+#include "editor/Main.h"
 
-#include "frmForma.h"
-#include "usrFont.h"
+#include "editor/frmForma.h"
+#include "editor/usrFont.h"
 
 #include <QApplication>
 #include <QDir>

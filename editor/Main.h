@@ -1,7 +1,7 @@
 #pragma once
 // Start-up of the style editor.
 
-#include "EditorState.h"
+#include "editor/EditorState.h"
 
 #include <QString>
 #include <memory>

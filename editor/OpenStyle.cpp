@@ -1,12 +1,12 @@
 // Opening a style file for editing.
 
-#include "FileMessages.h"
-#include "PoiskTochki.h"
-#include "Product.h"
-#include "Preview.h"
-#include "Seams.h"
-#include "frmForma.h"
-#include "usrFont.h"
+#include "common/FileMessages.h"
+#include "editor/PoiskTochki.h"
+#include "common/Product.h"
+#include "editor/Preview.h"
+#include "seams/Seams.h"
+#include "editor/frmForma.h"
+#include "editor/usrFont.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "Picture.h"
+#include "editor/Picture.h"
 
 #include <QMouseEvent>
 #include <QPainter>

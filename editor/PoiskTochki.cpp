@@ -1,6 +1,6 @@
-#include "PoiskTochki.h"
+#include "editor/PoiskTochki.h"
 
-#include "EditorState.h"
+#include "editor/EditorState.h"
 
 namespace veltra {
 

@@ -2,7 +2,7 @@
 // The preview: the rule body of an element and the two sample pages that
 // imitate the viewer's goods page and section list.
 
-#include "EditorState.h"
+#include "editor/EditorState.h"
 
 #include <QString>
 

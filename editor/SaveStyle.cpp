@@ -1,11 +1,11 @@
 // Saving the style being edited.
 
-#include "FileMessages.h"
-#include "PoiskTochki.h"
-#include "Product.h"
-#include "Seams.h"
-#include "TextFile.h"
-#include "frmForma.h"
+#include "common/FileMessages.h"
+#include "editor/PoiskTochki.h"
+#include "common/Product.h"
+#include "seams/Seams.h"
+#include "textfile/TextFile.h"
+#include "editor/frmForma.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // The preview: the sample page of the current element, written to the preview
 // file and shown from there.
 
-#include "BrowserView.h"
-#include "Cp1251.h"
-#include "Preview.h"
-#include "TextFile.h"
-#include "frmForma.h"
+#include "webview/BrowserView.h"
+#include "textfile/Cp1251.h"
+#include "editor/Preview.h"
+#include "textfile/TextFile.h"
+#include "editor/frmForma.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "Preview.h"
+#include "editor/Preview.h"
 
 namespace veltra {
 

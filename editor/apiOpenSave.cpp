@@ -1,7 +1,7 @@
 // The open and save dialogs of the style files.
 
-#include "Seams.h"
-#include "frmForma.h"
+#include "seams/Seams.h"
+#include "editor/frmForma.h"
 
 #include <QDir>
 

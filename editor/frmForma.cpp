@@ -1,8 +1,8 @@
-#include "frmForma.h"
+#include "editor/frmForma.h"
 
-#include "BrowserView.h"
-#include "Picture.h"
-#include "usrFont.h"
+#include "webview/BrowserView.h"
+#include "editor/Picture.h"
+#include "editor/usrFont.h"
 
 #include <QEvent>
 #include <QMenuBar>

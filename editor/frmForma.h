@@ -2,7 +2,7 @@
 // Veltra's main window: the preview fills the client area; the element panel
 // and the box that brings it back lie over its right side. One menu, "Файл".
 
-#include "EditorState.h"
+#include "editor/EditorState.h"
 
 #include <QMainWindow>
 

@@ -1,10 +1,10 @@
 // Veltra: the style editor of the catalogue viewer.
 
-#include "BrowserView.h"
-#include "DataFolder.h"
-#include "Main.h"
-#include "QtTranslation.h"
-#include "frmForma.h"
+#include "webview/BrowserView.h"
+#include "appdata/DataFolder.h"
+#include "editor/Main.h"
+#include "seams/QtTranslation.h"
+#include "editor/frmForma.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,8 +1,8 @@
-#include "usrFont.h"
+#include "editor/usrFont.h"
 
-#include "HTMLColor.h"
-#include "Picture.h"
-#include "frmForma.h"
+#include "editor/HTMLColor.h"
+#include "editor/Picture.h"
+#include "editor/frmForma.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // colours. Every change goes into the editor's state at once and rebuilds the
 // preview.
 
-#include "EditorState.h"
+#include "editor/EditorState.h"
 
 #include <QFrame>
 #include <array>

@@ -3,7 +3,7 @@
 // target writes to, a stand-in for the viewer's window, and the check that
 // turns a broken promise of the engine into a finding.
 
-#include "ViewerUi.h"
+#include "viewer/core/ViewerUi.h"
 
 #include <QByteArray>
 #include <QDir>

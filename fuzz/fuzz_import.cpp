@@ -4,12 +4,12 @@
 // read the same index. A second import of the same list over the first
 // replaces every file and must list the same sections.
 
-#include "AnalizBD.h"
-#include "CatalogIndex.h"
-#include "FuzzSupport.h"
-#include "OpenRazdel.h"
-#include "PageBuilders.h"
-#include "ViewerState.h"
+#include "viewer/catalog/import/AnalizBD.h"
+#include "viewer/catalog/CatalogIndex.h"
+#include "fuzz/FuzzSupport.h"
+#include "viewer/catalog/OpenRazdel.h"
+#include "viewer/pages/PageBuilders.h"
+#include "viewer/core/ViewerState.h"
 
 #include <QDir>
 #include <QStringList>

@@ -2,10 +2,10 @@
 // consistent (upper index, goods total) and must survive being written back
 // and read again unchanged; the section list page is built from it.
 
-#include "CatalogIndex.h"
-#include "FuzzSupport.h"
-#include "PageBuilders.h"
-#include "ViewerState.h"
+#include "viewer/catalog/CatalogIndex.h"
+#include "fuzz/FuzzSupport.h"
+#include "viewer/pages/PageBuilders.h"
+#include "viewer/core/ViewerState.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -8,13 +8,13 @@
 // the bytes before them are a section file, searched as two sections (it and
 // a prefix of it).
 
-#include "CodeText.h"
-#include "Cp1251.h"
-#include "FuzzSupport.h"
-#include "PageBuilders.h"
-#include "Scrambler.h"
-#include "TextFile.h"
-#include "ViewerState.h"
+#include "viewer/search/CodeText.h"
+#include "textfile/Cp1251.h"
+#include "fuzz/FuzzSupport.h"
+#include "viewer/pages/PageBuilders.h"
+#include "viewer/catalog/Scrambler.h"
+#include "textfile/TextFile.h"
+#include "viewer/core/ViewerState.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

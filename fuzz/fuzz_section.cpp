@@ -6,13 +6,13 @@
 // Input: a section file followed by nine bytes that choose the index count
 // and a page number.
 
-#include "CatalogIndex.h"
-#include "Cp1251.h"
-#include "FuzzSupport.h"
-#include "OpenRazdel.h"
-#include "PageBuilders.h"
-#include "TextFile.h"
-#include "ViewerState.h"
+#include "viewer/catalog/CatalogIndex.h"
+#include "textfile/Cp1251.h"
+#include "fuzz/FuzzSupport.h"
+#include "viewer/catalog/OpenRazdel.h"
+#include "viewer/pages/PageBuilders.h"
+#include "textfile/TextFile.h"
+#include "viewer/core/ViewerState.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -3,8 +3,8 @@
 // lines supplied as empty ones), and what the editor writes must read back
 // as exactly the style it wrote, in both programs.
 
-#include "FuzzSupport.h"
-#include "StyleFile.h"
+#include "fuzz/FuzzSupport.h"
+#include "stylefile/StyleFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "QtTranslation.h"
+#include "seams/QtTranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,6 +1,6 @@
-#include "Seams.h"
+#include "seams/Seams.h"
 
-#include "Logging.h"
+#include "common/Logging.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>

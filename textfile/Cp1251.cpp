@@ -1,4 +1,4 @@
-#include "Cp1251.h"
+#include "textfile/Cp1251.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "TextFile.h"
+#include "textfile/TextFile.h"
 
-#include "Cp1251.h"
+#include "textfile/Cp1251.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // The viewer's window, as the maintainer tool stands in for it on a terminal:
 // pages go nowhere, messages go to stderr unless the command wants silence.
 
-#include "ViewerUi.h"
+#include "viewer/core/ViewerUi.h"
 
 #include <cstdio>
 

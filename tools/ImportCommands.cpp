@@ -1,15 +1,15 @@
 // import: runs the viewer's price-list import into a catalogue folder.
 // dump: prints a catalogue folder decoded, as JSON Lines.
 
-#include "ToolCommands.h"
+#include "tools/ToolCommands.h"
 
-#include "AnalizBD.h"
-#include "ConsoleUi.h"
-#include "CatalogIndex.h"
-#include "JsonLines.h"
-#include "OpenRazdel.h"
-#include "Scrambler.h"
-#include "ViewerState.h"
+#include "viewer/catalog/import/AnalizBD.h"
+#include "tools/ConsoleUi.h"
+#include "viewer/catalog/CatalogIndex.h"
+#include "tools/JsonLines.h"
+#include "viewer/catalog/OpenRazdel.h"
+#include "viewer/catalog/Scrambler.h"
+#include "viewer/core/ViewerState.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

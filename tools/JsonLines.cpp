@@ -1,4 +1,4 @@
-#include "JsonLines.h"
+#include "tools/JsonLines.h"
 
 #include <QChar>
 #include <array>

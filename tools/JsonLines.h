@@ -1,7 +1,7 @@
 #pragma once
 // JSON Lines output of the maintainer tool: one UTF-8 object per line.
 
-#include "Records.h"
+#include "viewer/core/Records.h"
 
 #include <QByteArray>
 #include <QStringView>

@@ -3,15 +3,15 @@
 //
 //   page CATALOGUE_FOLDER [--style STYLE_FILE] [--search TEXT] razdel | tovary SECTION PAGE | found PAGE
 
-#include "CatalogIndex.h"
-#include "CodeText.h"
-#include "ConsoleUi.h"
-#include "Cp1251.h"
-#include "OpenRazdel.h"
-#include "PageBuilders.h"
-#include "StyleFile.h"
-#include "ToolCommands.h"
-#include "ViewerState.h"
+#include "viewer/catalog/CatalogIndex.h"
+#include "viewer/search/CodeText.h"
+#include "tools/ConsoleUi.h"
+#include "textfile/Cp1251.h"
+#include "viewer/catalog/OpenRazdel.h"
+#include "viewer/pages/PageBuilders.h"
+#include "stylefile/StyleFile.h"
+#include "tools/ToolCommands.h"
+#include "viewer/core/ViewerState.h"
 
 #include <QDir>
 #include <QFileInfo>

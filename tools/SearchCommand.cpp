@@ -3,12 +3,12 @@
 // found order; with --count only how many were found (the search itself, as
 // the viewer runs it, without the listing).
 
-#include "CatalogIndex.h"
-#include "CodeText.h"
-#include "ConsoleUi.h"
-#include "JsonLines.h"
-#include "ToolCommands.h"
-#include "ViewerState.h"
+#include "viewer/catalog/CatalogIndex.h"
+#include "viewer/search/CodeText.h"
+#include "tools/ConsoleUi.h"
+#include "tools/JsonLines.h"
+#include "tools/ToolCommands.h"
+#include "viewer/core/ViewerState.h"
 
 #include <QDir>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #pragma once
-#include "ViewerState.h"
+#include "viewer/core/ViewerState.h"
 
 #include <QByteArrayView>
 #include <QStringList>

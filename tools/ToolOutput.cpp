@@ -1,6 +1,6 @@
-#include "ToolCommands.h"
+#include "tools/ToolCommands.h"
 
-#include "CatalogIndex.h"
+#include "viewer/catalog/CatalogIndex.h"
 
 #include <QDir>
 #include <cerrno>

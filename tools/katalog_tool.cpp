@@ -1,7 +1,7 @@
 // katalog_tool: the maintainers' command-line tool. It runs the same engine
 // code as the viewer; each command lives in its own file.
 
-#include "ToolCommands.h"
+#include "tools/ToolCommands.h"
 
 #include <QCoreApplication>
 #include <QStringList>

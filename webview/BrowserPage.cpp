@@ -1,6 +1,6 @@
-#include "BrowserPage.h"
+#include "webview/BrowserPage.h"
 
-#include "PageSchemeHandler.h"
+#include "webview/PageSchemeHandler.h"
 
 #include <QTimer>
 #include <QWebEngineCertificateError>

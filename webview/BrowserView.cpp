@@ -1,13 +1,13 @@
-#include "BrowserView.h"
+#include "webview/BrowserView.h"
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
 
-#include "BrowserPage.h"
-#include "CatalogueInputFilter.h"
-#include "Cp1251.h"
-#include "PageSchemeHandler.h"
+#include "webview/BrowserPage.h"
+#include "webview/CatalogueInputFilter.h"
+#include "textfile/Cp1251.h"
+#include "webview/PageSchemeHandler.h"
 
 #include <QChildEvent>
 #include <QCoreApplication>

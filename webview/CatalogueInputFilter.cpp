@@ -1,4 +1,4 @@
-#include "CatalogueInputFilter.h"
+#include "webview/CatalogueInputFilter.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>

@@ -1,4 +1,4 @@
-#include "PageSchemeHandler.h"
+#include "webview/PageSchemeHandler.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -12,9 +12,9 @@
 // figure includes loading Qt, starting the browser engine's processes and
 // reading the catalogue.
 
-#include "BrowserView.h"
-#include "Main.h"
-#include "frmForma.h"
+#include "webview/BrowserView.h"
+#include "viewer/shell/Main.h"
+#include "viewer/shell/frmForma.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,16 +6,16 @@
 // The advertisement strip and the shop are served from a loopback server, so
 // the tour needs no network and shows no one else's page.
 
-#include "BrowserView.h"
-#include "GuiTestUtil.h"
-#include "LoopbackServer.h"
-#include "WindowControls.h"
-#include "Main.h"
-#include "QtTranslation.h"
+#include "webview/BrowserView.h"
+#include "tests/support/GuiTestUtil.h"
+#include "tests/webview/LoopbackServer.h"
+#include "tests/support/WindowControls.h"
+#include "viewer/shell/Main.h"
+#include "seams/QtTranslation.h"
 #include "editor/Main.h"
 #include "editor/frmForma.h"
-#include "frmForma.h"
-#include "usrPanel.h"
+#include "viewer/shell/frmForma.h"
+#include "viewer/tabs/usrPanel.h"
 
 #include <QApplication>
 #include <QDir>

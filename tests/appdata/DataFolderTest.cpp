@@ -2,7 +2,7 @@
 // user's data folder when installed, filled on the first start without ever
 // overwriting what the user has.
 
-#include "DataFolder.h"
+#include "appdata/DataFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "CatalogFixtures.h"
-#include "PageSkeleton.h"
-#include "QtPrinters.h"
-#include "Scrambler.h"
-#include "TextFile.h"
+#include "tests/catalog/CatalogFixtures.h"
+#include "viewer/pages/PageSkeleton.h"
+#include "tests/support/QtPrinters.h"
+#include "viewer/catalog/Scrambler.h"
+#include "textfile/TextFile.h"
 
 #include <QCollator>
 

@@ -1,12 +1,12 @@
 #pragma once
 // Small price lists and catalogue folders for the catalogue tests.
 
-#include "AnalizBD.h"
-#include "CatalogIndex.h"
-#include "Cp1251.h"
-#include "OpenRazdel.h"
-#include "RecordingUi.h"
-#include "ViewerState.h"
+#include "viewer/catalog/import/AnalizBD.h"
+#include "viewer/catalog/CatalogIndex.h"
+#include "textfile/Cp1251.h"
+#include "viewer/catalog/OpenRazdel.h"
+#include "tests/support/RecordingUi.h"
+#include "viewer/core/ViewerState.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
-#include "CatalogFixtures.h"
-#include "QtPrinters.h"
-#include "StartupFiles.h"
+#include "tests/catalog/CatalogFixtures.h"
+#include "tests/support/QtPrinters.h"
+#include "viewer/core/StartupFiles.h"
 
 namespace {
 struct IndexFolder {

@@ -1,10 +1,10 @@
 // Faults during an import: whatever goes wrong, the previous catalogue stays
 // byte for byte, and the user hears of it once.
-#include "CatalogFixtures.h"
-#include "CatalogueCommit.h"
-#include "PageBuilders.h"
-#include "QtPrinters.h"
-#include "StartupFiles.h"
+#include "tests/catalog/CatalogFixtures.h"
+#include "viewer/catalog/CatalogueCommit.h"
+#include "viewer/pages/PageBuilders.h"
+#include "tests/support/QtPrinters.h"
+#include "viewer/core/StartupFiles.h"
 
 #include <QLockFile>
 

@@ -1,8 +1,8 @@
 // The price list's line reader, with chunks of a few bytes so that every
 // boundary case meets a chunk's end.
-#include "CatalogFixtures.h"
-#include "LineReader.h"
-#include "QtPrinters.h"
+#include "tests/catalog/CatalogFixtures.h"
+#include "viewer/catalog/import/LineReader.h"
+#include "tests/support/QtPrinters.h"
 
 using priceimport::LineReader;
 

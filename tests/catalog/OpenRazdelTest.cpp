@@ -1,9 +1,9 @@
-#include "CatalogFixtures.h"
-#include "PageBuilders.h"
-#include "PageSkeleton.h"
-#include "QtPrinters.h"
-#include "Scrambler.h"
-#include "TextFile.h"
+#include "tests/catalog/CatalogFixtures.h"
+#include "viewer/pages/PageBuilders.h"
+#include "viewer/pages/PageSkeleton.h"
+#include "tests/support/QtPrinters.h"
+#include "viewer/catalog/Scrambler.h"
+#include "textfile/TextFile.h"
 
 namespace {
 // A catalogue with one section of two goods and one of one.

@@ -1,7 +1,7 @@
-#include "Cp1251.h"
-#include "Scrambler.h"
-#include "clsBaza.h"
-#include "QtPrinters.h"
+#include "textfile/Cp1251.h"
+#include "viewer/catalog/Scrambler.h"
+#include "viewer/catalog/clsBaza.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QCryptographicHash>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "Cp1251.h"
-#include "QtPrinters.h"
-#include "Scrambler.h"
-#include "SectionFile.h"
+#include "textfile/Cp1251.h"
+#include "tests/support/QtPrinters.h"
+#include "viewer/catalog/Scrambler.h"
+#include "viewer/catalog/SectionFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Cp1251.h"
-#include "QtPrinters.h"
-#include "Sorter.h"
+#include "textfile/Cp1251.h"
+#include "tests/support/QtPrinters.h"
+#include "viewer/catalog/Sorter.h"
 
 #include <QCollator>
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The catalogue switch with real processes: killed at chosen points, stopped
 // while a second import comes, run as a user who may not change the files, and
 // the maintainer tool's command-line edges.
-#include "CatalogFixtures.h"
-#include "CatalogueCommit.h"
-#include "QtPrinters.h"
+#include "tests/catalog/CatalogFixtures.h"
+#include "viewer/catalog/CatalogueCommit.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -1,5 +1,5 @@
-#include "CatalogFixtures.h"
-#include "QtPrinters.h"
+#include "tests/catalog/CatalogFixtures.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDir>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
-#include "QtPrinters.h"
-#include "Tovary.h"
+#include "tests/support/QtPrinters.h"
+#include "viewer/core/Tovary.h"
 
 #include <gtest/gtest.h>
 

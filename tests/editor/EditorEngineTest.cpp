@@ -1,7 +1,7 @@
 // The editor's rule bodies, sample pages, extension search and colour text.
 
-#include "Cp1251.h"
-#include "QtPrinters.h"
+#include "textfile/Cp1251.h"
+#include "tests/support/QtPrinters.h"
 #include "editor/ColorText.h"
 #include "editor/EditorState.h"
 #include "editor/PoiskTochki.h"

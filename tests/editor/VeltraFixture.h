@@ -2,10 +2,10 @@
 // Veltra's main window started for real (offscreen, real browser engine) in a
 // temporary application folder, with its dialogs answered through the seams.
 
-#include "Cp1251.h"
-#include "GuiTestUtil.h"
-#include "QtPrinters.h"
-#include "Seams.h"
+#include "textfile/Cp1251.h"
+#include "tests/support/GuiTestUtil.h"
+#include "tests/support/QtPrinters.h"
+#include "seams/Seams.h"
 #include "editor/Main.h"
 #include "editor/frmForma.h"
 #include "editor/usrFont.h"

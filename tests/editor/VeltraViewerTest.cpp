@@ -1,14 +1,14 @@
 // Both programs in one application folder: a style saved by Veltra into
 // "Стиль" is loaded by the viewer and shows on its page.
 
-#include "VeltraFixture.h"
-#include "WindowControls.h"
+#include "tests/editor/VeltraFixture.h"
+#include "tests/support/WindowControls.h"
 
-#include "DataFolder.h"
-#include "Main.h"
-#include "frmForma.h"
-#include "frmLogin.h"
-#include "frmStyle.h"
+#include "appdata/DataFolder.h"
+#include "viewer/shell/Main.h"
+#include "viewer/shell/frmForma.h"
+#include "viewer/dialogs/frmLogin.h"
+#include "viewer/style/frmStyle.h"
 
 #include <QDirIterator>
 

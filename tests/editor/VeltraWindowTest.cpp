@@ -1,7 +1,7 @@
 // Veltra's window driven as a user would: the panel, the preview, the file
 // commands and their messages.
 
-#include "VeltraFixture.h"
+#include "tests/editor/VeltraFixture.h"
 #include "editor/Preview.h"
 #include "editor/Picture.h"
 

@@ -2,22 +2,22 @@
 // browser engine) and answered as a user would: the catalogue download and
 // import, the search, the partner ID, the About window and the style chooser.
 
-#include "Cp1251.h"
-#include "GuiTestUtil.h"
-#include "Main.h"
-#include "Product.h"
-#include "QtPrinters.h"
-#include "Seams.h"
-#include "TestAppFolder.h"
-#include "TextFile.h"
-#include "WindowControls.h"
-#include "frmForma.h"
-#include "frmFound.h"
-#include "frmLogin.h"
-#include "frmOprog.h"
-#include "frmStyle.h"
-#include "frmZagruzka.h"
-#include "usrPanel.h"
+#include "textfile/Cp1251.h"
+#include "tests/support/GuiTestUtil.h"
+#include "viewer/shell/Main.h"
+#include "common/Product.h"
+#include "tests/support/QtPrinters.h"
+#include "seams/Seams.h"
+#include "tests/support/TestAppFolder.h"
+#include "textfile/TextFile.h"
+#include "tests/support/WindowControls.h"
+#include "viewer/shell/frmForma.h"
+#include "viewer/search/frmFound.h"
+#include "viewer/dialogs/frmLogin.h"
+#include "viewer/dialogs/frmOprog.h"
+#include "viewer/style/frmStyle.h"
+#include "viewer/catalog/frmZagruzka.h"
+#include "viewer/tabs/usrPanel.h"
 
 #include <QClipboard>
 #include <QColorDialog>

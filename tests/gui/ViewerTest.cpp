@@ -1,20 +1,20 @@
 // The viewer's main window, started for real (offscreen, real browser engine)
 // in a temporary application folder and driven as a user would.
 
-#include "AnalizBD.h"
-#include "CatalogIndex.h"
-#include "Cp1251.h"
-#include "GuiTestUtil.h"
-#include "LoopbackServer.h"
-#include "Main.h"
-#include "QtPrinters.h"
-#include "RecordingUi.h"
-#include "Seams.h"
-#include "TestAppFolder.h"
-#include "TextFile.h"
-#include "WindowControls.h"
-#include "frmForma.h"
-#include "usrPanel.h"
+#include "viewer/catalog/import/AnalizBD.h"
+#include "viewer/catalog/CatalogIndex.h"
+#include "textfile/Cp1251.h"
+#include "tests/support/GuiTestUtil.h"
+#include "tests/webview/LoopbackServer.h"
+#include "viewer/shell/Main.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/RecordingUi.h"
+#include "seams/Seams.h"
+#include "tests/support/TestAppFolder.h"
+#include "textfile/TextFile.h"
+#include "tests/support/WindowControls.h"
+#include "viewer/shell/frmForma.h"
+#include "viewer/tabs/usrPanel.h"
 
 #include <QDir>
 #include <QFile>

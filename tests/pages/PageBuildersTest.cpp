@@ -1,6 +1,6 @@
-#include "PageBuilders.h"
-#include "PageSkeleton.h"
-#include "QtPrinters.h"
+#include "viewer/pages/PageBuilders.h"
+#include "viewer/pages/PageSkeleton.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "CodeText.h"
-#include "SectionFiles.h"
-#include "FoldedSearch.h"
+#include "viewer/search/CodeText.h"
+#include "tests/search/SectionFiles.h"
+#include "viewer/search/FoldedSearch.h"
 
-#include "Cp1251.h"
-#include "PageSkeleton.h"
-#include "QtPrinters.h"
-#include "RecordingUi.h"
-#include "TextFile.h"
+#include "textfile/Cp1251.h"
+#include "viewer/pages/PageSkeleton.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/RecordingUi.h"
+#include "textfile/TextFile.h"
 
 #include <QDir>
 #include <functional>

@@ -1,8 +1,8 @@
 // The maintainer tool's search command on a small catalogue folder.
 
-#include "SectionFiles.h"
+#include "tests/search/SectionFiles.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,9 +1,9 @@
 #pragma once
 // Section files for search tests, written the way the import writes them.
 
-#include "Cp1251.h"
-#include "TextFile.h"
-#include "clsBaza.h"
+#include "textfile/Cp1251.h"
+#include "textfile/TextFile.h"
+#include "viewer/catalog/clsBaza.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "StyleFile.h"
+#include "stylefile/StyleFile.h"
 
-#include "Cp1251.h"
-#include "QtPrinters.h"
+#include "textfile/Cp1251.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

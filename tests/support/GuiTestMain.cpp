@@ -9,8 +9,8 @@
 //   - the program's page scheme is registered before the QApplication exists,
 //     as the programs' own main() must do.
 
-#include "BrowserView.h"
-#include "QtTranslation.h"
+#include "webview/BrowserView.h"
+#include "seams/QtTranslation.h"
 
 #include <QApplication>
 #include <QLoggingCategory>

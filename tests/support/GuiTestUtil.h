@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for window tests that drive the real browser engine.
 
-#include "BrowserView.h"
+#include "webview/BrowserView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

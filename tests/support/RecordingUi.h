@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in for the viewer's window: records everything the engine shows.
 
-#include "ViewerUi.h"
+#include "viewer/core/ViewerUi.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 // Application folders and price lists for the window tests.
 
-#include "Cp1251.h"
+#include "textfile/Cp1251.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "Cp1251.h"
-#include "TextFile.h"
-#include "QtPrinters.h"
+#include "textfile/Cp1251.h"
+#include "textfile/TextFile.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,11 +2,11 @@
 // status texts and the navigation event, the catalogue lock-down, silent mode
 // and the load reports of advertisement strips.
 
-#include "BrowserView.h"
-#include "Cp1251.h"
-#include "GuiTestUtil.h"
-#include "LoopbackServer.h"
-#include "QtPrinters.h"
+#include "webview/BrowserView.h"
+#include "textfile/Cp1251.h"
+#include "tests/support/GuiTestUtil.h"
+#include "tests/webview/LoopbackServer.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "CatalogIndex.h"
+#include "viewer/catalog/CatalogIndex.h"
 
-#include "CatalogueCommit.h"
-#include "Cp1251.h"
-#include "StartupFiles.h"
-#include "TextFile.h"
+#include "viewer/catalog/CatalogueCommit.h"
+#include "textfile/Cp1251.h"
+#include "viewer/core/StartupFiles.h"
+#include "textfile/TextFile.h"
 
 #include <QFile>
 #include <algorithm>

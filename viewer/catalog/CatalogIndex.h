@@ -2,8 +2,8 @@
 // The catalogue index "Каталог.ini": the list of sections, three lines each
 // (name, key, goods count) after a first line with the upper index.
 
-#include "Product.h"
-#include "ViewerState.h"
+#include "common/Product.h"
+#include "viewer/core/ViewerState.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,9 +1,9 @@
-#include "CatalogueCommit.h"
+#include "viewer/catalog/CatalogueCommit.h"
 
-#include "CatalogIndex.h"
-#include "Cp1251.h"
-#include "StartupFiles.h"
-#include "TextFile.h"
+#include "viewer/catalog/CatalogIndex.h"
+#include "textfile/Cp1251.h"
+#include "viewer/core/StartupFiles.h"
+#include "textfile/TextFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "OpenRazdel.h"
+#include "viewer/catalog/OpenRazdel.h"
 
-#include "CatalogIndex.h"
-#include "Cp1251.h"
-#include "PageSkeleton.h"
-#include "SectionFile.h"
+#include "viewer/catalog/CatalogIndex.h"
+#include "textfile/Cp1251.h"
+#include "viewer/pages/PageSkeleton.h"
+#include "viewer/catalog/SectionFile.h"
 
 #include <QFile>
 #include <algorithm>

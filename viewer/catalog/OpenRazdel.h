@@ -2,10 +2,10 @@
 // Section loading: reads the open section's file into Tovary and shows its
 // first goods page.
 
-#include "Scrambler.h"
-#include "Tovary.h"
-#include "ViewerState.h"
-#include "ViewerUi.h"
+#include "viewer/catalog/Scrambler.h"
+#include "viewer/core/Tovary.h"
+#include "viewer/core/ViewerState.h"
+#include "viewer/core/ViewerUi.h"
 
 #include <QByteArrayView>
 #include <QString>

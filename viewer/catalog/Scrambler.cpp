@@ -1,4 +1,4 @@
-#include "Scrambler.h"
+#include "viewer/catalog/Scrambler.h"
 
 #include <QDateTime>
 #include <atomic>

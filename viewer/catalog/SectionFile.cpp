@@ -1,7 +1,7 @@
-#include "SectionFile.h"
+#include "viewer/catalog/SectionFile.h"
 
-#include "Cp1251.h"
-#include "TextFile.h"
+#include "textfile/Cp1251.h"
+#include "textfile/TextFile.h"
 
 #include <QFile>
 #include <algorithm>

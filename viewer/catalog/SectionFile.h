@@ -5,7 +5,7 @@
 // table of KodRnd. The import writes it; section loading and the search read
 // it, all through this one module.
 
-#include "Scrambler.h"
+#include "viewer/catalog/Scrambler.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

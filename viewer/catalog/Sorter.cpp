@@ -1,6 +1,6 @@
-#include "Sorter.h"
+#include "viewer/catalog/Sorter.h"
 
-#include "Cp1251.h"
+#include "textfile/Cp1251.h"
 
 #include <QHash>
 #include <algorithm>

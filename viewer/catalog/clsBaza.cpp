@@ -1,4 +1,4 @@
-#include "clsBaza.h"
+#include "viewer/catalog/clsBaza.h"
 
 #include <algorithm>
 #include <cstdint>

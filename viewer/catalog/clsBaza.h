@@ -9,7 +9,7 @@
 // move, so a catalogue of hundreds of thousands of goods costs little more
 // than its text and storing a field copies it once.
 
-#include "Scrambler.h"
+#include "viewer/catalog/Scrambler.h"
 
 #include <QByteArrayView>
 #include <array>

@@ -1,9 +1,9 @@
-#include "frmZagruzka.h"
+#include "viewer/catalog/frmZagruzka.h"
 
-#include "AnalizBD.h"
-#include "Product.h"
-#include "Seams.h"
-#include "ViewerUi.h"
+#include "viewer/catalog/import/AnalizBD.h"
+#include "common/Product.h"
+#include "seams/Seams.h"
+#include "viewer/core/ViewerUi.h"
 
 #include <QLabel>
 #include <QLineEdit>

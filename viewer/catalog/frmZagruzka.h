@@ -2,8 +2,8 @@
 // The catalogue download and open dialog: step 1 fetches the shop's price list
 // with the user's own web browser, step 2 opens the saved file and imports it.
 
-#include "DialogStyle.h"
-#include "ViewerState.h"
+#include "viewer/dialogs/DialogStyle.h"
+#include "viewer/core/ViewerState.h"
 
 class QLabel;
 class QLineEdit;

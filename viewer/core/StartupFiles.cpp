@@ -1,7 +1,7 @@
-#include "StartupFiles.h"
+#include "viewer/core/StartupFiles.h"
 
-#include "Product.h"
-#include "TextFile.h"
+#include "common/Product.h"
+#include "textfile/TextFile.h"
 
 #include <QDir>
 

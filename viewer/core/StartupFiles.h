@@ -3,7 +3,7 @@
 // index and the name of the style in use. Each may be missing; a missing or
 // unreadable file silently leaves its default.
 
-#include "ViewerState.h"
+#include "viewer/core/ViewerState.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 // search keeps the found goods as stored, and a page decodes its fifty.
 // Reading and writing behave as on a plain vector of Tovar.
 
-#include "Records.h"
+#include "viewer/core/Records.h"
 
 #include <QVector>
 #include <algorithm>

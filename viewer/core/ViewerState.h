@@ -3,9 +3,9 @@
 // the code that reads or writes it. The member names are the program's own
 // names for these values, used the same way in every module.
 
-#include "Product.h"
-#include "Records.h"
-#include "Tovary.h"
+#include "common/Product.h"
+#include "viewer/core/Records.h"
+#include "viewer/core/Tovary.h"
 
 #include <QString>
 #include <QVector>

@@ -1,4 +1,4 @@
-#include "DialogStyle.h"
+#include "viewer/dialogs/DialogStyle.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,10 +1,10 @@
-#include "frmLogin.h"
+#include "viewer/dialogs/frmLogin.h"
 
-#include "Cp1251.h"
-#include "FileMessages.h"
-#include "Product.h"
-#include "Seams.h"
-#include "TextFile.h"
+#include "textfile/Cp1251.h"
+#include "common/FileMessages.h"
+#include "common/Product.h"
+#include "seams/Seams.h"
+#include "textfile/TextFile.h"
 
 #include <QDir>
 #include <QFile>

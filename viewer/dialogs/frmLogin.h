@@ -2,8 +2,8 @@
 // The partner ID dialog: shows the ID in effect, takes digits only, puts the
 // new ID into effect at once and stores it in "ID.txt" beside the program.
 
-#include "DialogStyle.h"
-#include "ViewerState.h"
+#include "viewer/dialogs/DialogStyle.h"
+#include "viewer/core/ViewerState.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "frmOprog.h"
+#include "viewer/dialogs/frmOprog.h"
 
 #include "Version.h"
 

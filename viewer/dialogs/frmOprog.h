@@ -2,7 +2,7 @@
 // The About window: who makes the program, how to reach them, its version and
 // dates, a small flag, and a link to the makers' site that opens in a tab.
 
-#include "DialogStyle.h"
+#include "viewer/dialogs/DialogStyle.h"
 
 class QLabel;
 class QPushButton;

@@ -1,7 +1,7 @@
-#include "PageBuilders.h"
+#include "viewer/pages/PageBuilders.h"
 
-#include "PageSkeleton.h"
-#include "TextFile.h"
+#include "viewer/pages/PageSkeleton.h"
+#include "textfile/TextFile.h"
 
 #include <algorithm>
 

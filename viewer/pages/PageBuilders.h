@@ -4,7 +4,7 @@
 // catalogue are inserted as stored, so markup in a price list renders as such
 // (the catalogue view runs no scripts).
 
-#include "ViewerState.h"
+#include "viewer/core/ViewerState.h"
 
 #include <QString>
 

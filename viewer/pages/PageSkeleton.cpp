@@ -1,4 +1,4 @@
-#include "PageSkeleton.h"
+#include "viewer/pages/PageSkeleton.h"
 
 namespace pages {
 

@@ -2,7 +2,7 @@
 // The pieces every catalogue page is built from: the style heads and the
 // progress pages. Style texts go in verbatim.
 
-#include "ViewerState.h"
+#include "viewer/core/ViewerState.h"
 
 #include <QString>
 

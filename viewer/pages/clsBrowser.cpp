@@ -1,7 +1,7 @@
-#include "clsBrowser.h"
+#include "viewer/pages/clsBrowser.h"
 
-#include "BrowserView.h"
-#include "Logging.h"
+#include "webview/BrowserView.h"
+#include "common/Logging.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 // writes whole pages into it, and keeps the view from behaving like a web
 // browser (no keys, no context menu, no selection, no scripts).
 
-#include "ViewerState.h"
+#include "viewer/core/ViewerState.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
-#include "CodeText.h"
+#include "viewer/search/CodeText.h"
 
-#include "CatalogIndex.h"
-#include "Cp1251.h"
-#include "FoldedSearch.h"
-#include "OpenRazdel.h"
-#include "PageSkeleton.h"
-#include "SectionFile.h"
+#include "viewer/catalog/CatalogIndex.h"
+#include "textfile/Cp1251.h"
+#include "viewer/search/FoldedSearch.h"
+#include "viewer/catalog/OpenRazdel.h"
+#include "viewer/pages/PageSkeleton.h"
+#include "viewer/catalog/SectionFile.h"
 
 #include <QFile>
 #include <atomic>

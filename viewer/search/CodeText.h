@@ -1,9 +1,9 @@
 #pragma once
 // The text search over the catalogue's section files.
 
-#include "Scrambler.h"
-#include "ViewerState.h"
-#include "ViewerUi.h"
+#include "viewer/catalog/Scrambler.h"
+#include "viewer/core/ViewerState.h"
+#include "viewer/core/ViewerUi.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "FoldedSearch.h"
+#include "viewer/search/FoldedSearch.h"
 
-#include "Cp1251.h"
+#include "textfile/Cp1251.h"
 
 #include <QChar>
 #include <bit>

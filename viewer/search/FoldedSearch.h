@@ -7,7 +7,7 @@
 // folded bytes of a line without decoding the line at all; only the records
 // that match are decoded.
 
-#include "Scrambler.h"
+#include "viewer/catalog/Scrambler.h"
 
 #include <QByteArray>
 #include <QString>

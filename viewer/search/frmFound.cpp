@@ -1,7 +1,7 @@
-#include "frmFound.h"
+#include "viewer/search/frmFound.h"
 
-#include "CodeText.h"
-#include "ViewerUi.h"
+#include "viewer/search/CodeText.h"
+#include "viewer/core/ViewerUi.h"
 
 #include <QComboBox>
 #include <QLabel>

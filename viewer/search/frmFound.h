@@ -3,8 +3,8 @@
 // It keeps nothing of its own: every choice goes straight into the viewer's
 // search settings, so the next opening shows the last choices again.
 
-#include "DialogStyle.h"
-#include "ViewerState.h"
+#include "viewer/dialogs/DialogStyle.h"
+#include "viewer/core/ViewerState.h"
 
 #include <QVector>
 

@@ -1,12 +1,12 @@
 // The viewer's dialogs, opened from the menus and the page links. Each is
 // modal over the main window, created for its opening and destroyed after.
 
-#include "frmForma.h"
-#include "frmFound.h"
-#include "frmLogin.h"
-#include "frmOprog.h"
-#include "frmStyle.h"
-#include "frmZagruzka.h"
+#include "viewer/shell/frmForma.h"
+#include "viewer/search/frmFound.h"
+#include "viewer/dialogs/frmLogin.h"
+#include "viewer/dialogs/frmOprog.h"
+#include "viewer/style/frmStyle.h"
+#include "viewer/catalog/frmZagruzka.h"
 
 void frmForma::ShowZagruzka() {
     frmZagruzka dialog(state_, *this, this);

@@ -1,11 +1,11 @@
-#include "Main.h"
+#include "viewer/shell/Main.h"
 
-#include "BrowserView.h"
-#include "CatalogIndex.h"
-#include "StartupFiles.h"
-#include "TabSet.h"
-#include "frmForma.h"
-#include "usrPanel.h"
+#include "webview/BrowserView.h"
+#include "viewer/catalog/CatalogIndex.h"
+#include "viewer/core/StartupFiles.h"
+#include "viewer/tabs/TabSet.h"
+#include "viewer/shell/frmForma.h"
+#include "viewer/tabs/usrPanel.h"
 
 #include <QAction>
 #include <QApplication>

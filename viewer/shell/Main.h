@@ -3,7 +3,7 @@
 // style in use, builds the main window with the catalogue tab and shows the
 // section list.
 
-#include "ViewerState.h"
+#include "viewer/core/ViewerState.h"
 
 #include <QString>
 #include <memory>

@@ -1,9 +1,9 @@
 // Loading a style file of the folder "Стиль" into the style texts of the pages.
 
-#include "FileMessages.h"
-#include "Product.h"
-#include "StyleFile.h"
-#include "frmForma.h"
+#include "common/FileMessages.h"
+#include "common/Product.h"
+#include "stylefile/StyleFile.h"
+#include "viewer/shell/frmForma.h"
 
 #include <QApplication>
 #include <QDir>

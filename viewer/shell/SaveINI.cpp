@@ -1,7 +1,7 @@
-#include "Logging.h"
-#include "Product.h"
-#include "TextFile.h"
-#include "frmForma.h"
+#include "common/Logging.h"
+#include "common/Product.h"
+#include "textfile/TextFile.h"
+#include "viewer/shell/frmForma.h"
 
 // Saves the name of the style in use for the next start. Failures are silent:
 // the next start then falls back to whatever is there (a failed save leaves the

@@ -1,9 +1,9 @@
 // Showing the catalogue pages in the catalogue tab.
 
-#include "BrowserView.h"
-#include "PageBuilders.h"
-#include "TabSet.h"
-#include "frmForma.h"
+#include "webview/BrowserView.h"
+#include "viewer/pages/PageBuilders.h"
+#include "viewer/tabs/TabSet.h"
+#include "viewer/shell/frmForma.h"
 
 void frmForma::ShowRazdel() {
     state_.ShownPage = PageRazdel;

@@ -4,12 +4,12 @@
 // starts while that text is an "http" address is cancelled and the text is
 // run as a command.
 
-#include "BrowserView.h"
-#include "OpenRazdel.h"
-#include "PageBuilders.h"
-#include "Product.h"
-#include "Seams.h"
-#include "frmForma.h"
+#include "webview/BrowserView.h"
+#include "viewer/catalog/OpenRazdel.h"
+#include "viewer/pages/PageBuilders.h"
+#include "common/Product.h"
+#include "seams/Seams.h"
+#include "viewer/shell/frmForma.h"
 
 #include <QTimer>
 

@@ -1,10 +1,10 @@
-#include "frmForma.h"
+#include "viewer/shell/frmForma.h"
 
-#include "BrowserView.h"
-#include "Product.h"
-#include "Seams.h"
-#include "TabSet.h"
-#include "usrPanel.h"
+#include "webview/BrowserView.h"
+#include "common/Product.h"
+#include "seams/Seams.h"
+#include "viewer/tabs/TabSet.h"
+#include "viewer/tabs/usrPanel.h"
 
 #include <QAction>
 #include <QApplication>

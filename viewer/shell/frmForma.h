@@ -6,9 +6,9 @@
 // Its controls are its own: tests and other code reach them by objectName
 // ("MenuFound", "Timer1", "usrPanel1", "WebBrowser10", ...).
 
-#include "ViewerState.h"
-#include "ViewerUi.h"
-#include "clsBrowser.h"
+#include "viewer/core/ViewerState.h"
+#include "viewer/core/ViewerUi.h"
+#include "viewer/pages/clsBrowser.h"
 
 #include <QMainWindow>
 #include <memory>

@@ -1,10 +1,10 @@
 // Katalog_orvex: the catalogue viewer.
 
-#include "BrowserView.h"
-#include "DataFolder.h"
-#include "Main.h"
-#include "QtTranslation.h"
-#include "frmForma.h"
+#include "webview/BrowserView.h"
+#include "appdata/DataFolder.h"
+#include "viewer/shell/Main.h"
+#include "seams/QtTranslation.h"
+#include "viewer/shell/frmForma.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,7 +1,7 @@
-#include "frmStyle.h"
+#include "viewer/style/frmStyle.h"
 
-#include "Product.h"
-#include "Seams.h"
+#include "common/Product.h"
+#include "seams/Seams.h"
 
 #include <QDir>
 #include <QListWidget>

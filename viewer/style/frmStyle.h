@@ -2,8 +2,8 @@
 // The style chooser: the style files of the folder "Стиль", one of which the
 // user loads as the style in use.
 
-#include "DialogStyle.h"
-#include "ViewerState.h"
+#include "viewer/dialogs/DialogStyle.h"
+#include "viewer/core/ViewerState.h"
 
 class QListWidget;
 class QPushButton;

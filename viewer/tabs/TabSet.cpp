@@ -1,8 +1,8 @@
-#include "TabSet.h"
+#include "viewer/tabs/TabSet.h"
 
-#include "BrowserView.h"
-#include "PageBuilders.h"
-#include "usrPanel.h"
+#include "webview/BrowserView.h"
+#include "viewer/pages/PageBuilders.h"
+#include "viewer/tabs/usrPanel.h"
 
 #include <QApplication>
 

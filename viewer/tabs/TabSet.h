@@ -5,7 +5,7 @@
 // controls and lays them out in the window's client area; what the views
 // report goes to the window through the signals below.
 
-#include "ViewerState.h"
+#include "viewer/core/ViewerState.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "usrPanel.h"
+#include "viewer/tabs/usrPanel.h"
 
 #include <QHelpEvent>
 #include <QToolTip>

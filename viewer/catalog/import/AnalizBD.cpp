@@ -1,11 +1,11 @@
-#include "AnalizBD.h"
+#include "viewer/catalog/import/AnalizBD.h"
 
-#include "CatalogIndex.h"
-#include "CatalogueWriter.h"
-#include "ImportMessages.h"
-#include "LineReader.h"
-#include "PageSkeleton.h"
-#include "PriceListParser.h"
+#include "viewer/catalog/CatalogIndex.h"
+#include "viewer/catalog/import/CatalogueWriter.h"
+#include "viewer/catalog/import/ImportMessages.h"
+#include "viewer/catalog/import/LineReader.h"
+#include "viewer/pages/PageSkeleton.h"
+#include "viewer/catalog/import/PriceListParser.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // line, offers with their fields on the lines that follow) into the catalogue
 // folder's section files and index, then shows the new section list.
 
-#include "ViewerState.h"
-#include "ViewerUi.h"
+#include "viewer/core/ViewerState.h"
+#include "viewer/core/ViewerUi.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "CatalogueWriter.h"
+#include "viewer/catalog/import/CatalogueWriter.h"
 
-#include "CatalogIndex.h"
-#include "CatalogueCommit.h"
-#include "Cp1251.h"
-#include "ImportMessages.h"
-#include "Scrambler.h"
-#include "SectionFile.h"
-#include "Sorter.h"
+#include "viewer/catalog/CatalogIndex.h"
+#include "viewer/catalog/CatalogueCommit.h"
+#include "textfile/Cp1251.h"
+#include "viewer/catalog/import/ImportMessages.h"
+#include "viewer/catalog/Scrambler.h"
+#include "viewer/catalog/SectionFile.h"
+#include "viewer/catalog/Sorter.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 // Writing the imported categories as the catalogue's section files and index.
 
-#include "GoodsStorer.h"
-#include "ViewerUi.h"
+#include "viewer/catalog/import/GoodsStorer.h"
+#include "viewer/core/ViewerUi.h"
 
 #include <QString>
 #include <vector>

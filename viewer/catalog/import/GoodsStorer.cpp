@@ -1,4 +1,4 @@
-#include "GoodsStorer.h"
+#include "viewer/catalog/import/GoodsStorer.h"
 
 namespace priceimport {
 

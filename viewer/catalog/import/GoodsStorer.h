@@ -2,7 +2,7 @@
 // The import's categories and their goods, and the thread that stores the
 // goods into them while the price list is being read.
 
-#include "clsBaza.h"
+#include "viewer/catalog/clsBaza.h"
 
 #include <QByteArray>
 

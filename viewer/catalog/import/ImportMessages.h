@@ -1,7 +1,7 @@
 #pragma once
 // The import's messages. File messages name the path in double quotes.
 
-#include "FileMessages.h"
+#include "common/FileMessages.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "LineReader.h"
+#include "viewer/catalog/import/LineReader.h"
 
-#include "Cp1251.h"
-#include "TextFile.h"
+#include "textfile/Cp1251.h"
+#include "textfile/TextFile.h"
 
 #include <QDir>
 #include <QFileInfo>

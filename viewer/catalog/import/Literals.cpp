@@ -1,4 +1,4 @@
-#include "Literals.h"
+#include "viewer/catalog/import/Literals.h"
 
 #include <cstring>
 

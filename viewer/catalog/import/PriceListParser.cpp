@@ -1,7 +1,7 @@
-#include "PriceListParser.h"
+#include "viewer/catalog/import/PriceListParser.h"
 
-#include "AnalizBD.h"
-#include "Literals.h"
+#include "viewer/catalog/import/AnalizBD.h"
+#include "viewer/catalog/import/Literals.h"
 
 namespace priceimport {
 

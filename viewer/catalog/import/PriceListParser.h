@@ -3,8 +3,8 @@
 // fixed layout (categories one per line, each offer's fields on the seven
 // lines after its marker) and hands the offers to the storer.
 
-#include "GoodsStorer.h"
-#include "LineReader.h"
+#include "viewer/catalog/import/GoodsStorer.h"
+#include "viewer/catalog/import/LineReader.h"
 
 #include <optional>
 #include <string>
