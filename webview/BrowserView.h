@@ -114,6 +114,7 @@ private:
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     bool restartInterruptedWrite(const QWebEngineLoadingInfo& info);
     void reportResources(quint64 loadSerial);
+    void scheduleResourceReports(quint64 loadSerial);
     bool waitUntil(const std::function<bool()>& done, int ms);
 
     quint64 id_;

@@ -177,7 +177,7 @@ TEST_F(DialogsTest, DownloadDialogImportsThePriceListWithTheExtensionRule) {
     textfile::writeFile(dir.path() + QStringLiteral("/yml.xml"),
                         testapp::PriceList({{QStringLiteral("2"), QStringLiteral("Фильмы"), 2},
                                    {QStringLiteral("1"), QStringLiteral("Музыка"), 1}},
-                                           {/*upperCaseNames=*/true}));
+                                           {/*upperCaseNames=*/true, {}}));
     start();
     ASSERT_TRUE(pageShows(QStringLiteral("Загрузить каталог")));
 
@@ -296,7 +296,7 @@ TEST_F(DialogsTest, SearchDialogFindsPagesAndFails) {
     textfile::writeFile(dir.path() + QStringLiteral("/yml.xml"),
                         testapp::PriceList({{QStringLiteral("2"), QStringLiteral("Видео"), 3},
                                    {QStringLiteral("1"), QStringLiteral("Аудио"), 120}},
-                                           {/*upperCaseNames=*/true}));
+                                           {/*upperCaseNames=*/true, {}}));
     start();
     EXPECT_FALSE(action(form.get(), QStringLiteral("MenuFound"))->isEnabled());  // decided once, at start-up
     importThroughF6(dir.path() + QStringLiteral("/yml.xml"));
