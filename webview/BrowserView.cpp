@@ -4,18 +4,18 @@
 #include <unistd.h>
 #endif
 
+#include "webview/Addresses.h"
 #include "webview/BrowserPage.h"
+#include "webview/LoadReporter.h"
+#include "webview/SilentDialogs.h"
 #include "webview/CatalogueInputFilter.h"
 #include "textfile/Cp1251.h"
 #include "webview/PageSchemeHandler.h"
 
-#include <QChildEvent>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
@@ -23,8 +23,6 @@
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -37,9 +35,6 @@ quint64 nextViewId() {
 
 const QString kEmptyDocument = QStringLiteral("<html><body></body></html>");
 
-bool isWebScheme(const QString& scheme) {
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
 
 // The engine's error code of a navigation that another one cut off.
 constexpr int kAborted = -3;
@@ -57,7 +52,9 @@ BrowserView::BrowserView(QWidget* parent) : QWidget(parent), id_(nextViewId()) {
     layout->addWidget(view_);
     setFocusProxy(view_);
     inputFilter_ = new CatalogueInputFilter(view_);
-    view_->installEventFilter(this);
+    new SilentDialogs(view_, page_);
+    reporter_ = new LoadReporter(page_, this);
+    connect(reporter_, &LoadReporter::reported, this, &BrowserView::StatusTextChange);
 
     PageSchemeHandler::instance();
 
@@ -91,13 +88,6 @@ void BrowserView::prepareApplication() {
 
 QWebEnginePage* BrowserView::page() const { return page_; }
 
-QString BrowserView::canonicalAddress(const QString& address) {
-    if (address.isEmpty()) return address;
-    QUrl url(address);
-    if (!url.isValid() || url.scheme().isEmpty()) return address;
-    if (!url.host().isEmpty() && url.path().isEmpty()) url.setPath(QStringLiteral("/"));
-    return url.toString(QUrl::FullyEncoded);
-}
 
 void BrowserView::Navigate(const QString& address) {
     const QString text = address.trimmed();
@@ -112,7 +102,7 @@ void BrowserView::Navigate(const QString& address) {
     // Addresses from the price list may carry spaces and Cyrillic unencoded.
     const QUrl url(text, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
-    if (url.isValid() && isWebScheme(scheme)) {
+    if (url.isValid() && webaddress::isWebScheme(scheme)) {
         startOwn(url);
     } else if (url.isValid() && scheme == QLatin1String("file")) {
         startOwn(localFileAddress(url.toLocalFile()));
@@ -205,8 +195,7 @@ void BrowserView::onLoadingChanged(const QWebEngineLoadingInfo& info) {
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         if (loadPending_) loadStarted_ = true;
-        ++loadSerial_;
-        reported_.clear();
+        reporter_->pageStarted();
         return;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
         if (writePending_ && info.url() == writeUrl_) {
@@ -229,10 +218,7 @@ void BrowserView::onLoadingChanged(const QWebEngineLoadingInfo& info) {
         emit DocumentWritten(ok);
     }
     emit LoadFinished(ok);
-    if (reportLoads_ && ok && isWebScheme(info.url().scheme())) {
-        emit StatusTextChange(canonicalAddress(info.url().toString()));
-        scheduleResourceReports(loadSerial_);
-    }
+    if (ok) reporter_->pageLoaded(info.url());
 }
 
 bool BrowserView::waitUntil(const std::function<bool()>& done, int ms) {
@@ -264,6 +250,14 @@ bool BrowserView::WaitForWrite(int ms) {
 bool BrowserView::WaitForLoad(int ms) {
     return waitUntil([this] { return !loadPending_; }, ms);
 }
+
+void BrowserView::SetSilent(bool silent) { page_->setSilent(silent); }
+
+bool BrowserView::Silent() const { return page_->silent(); }
+
+void BrowserView::SetReportLoads(bool on) { reporter_->setActive(on); }
+
+bool BrowserView::ReportLoads() const { return reporter_->active(); }
 
 void BrowserView::SetCatalogueMode(bool on) {
     catalogueMode_ = on;

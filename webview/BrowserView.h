@@ -7,7 +7,8 @@
 // Call BrowserView::prepareApplication() in main() before the QApplication is
 // created.
 
-#include <QSet>
+#include "webview/Addresses.h"
+
 #include <functional>
 #include <QString>
 #include <QUrl>
@@ -15,6 +16,7 @@
 
 class BrowserPage;
 class CatalogueInputFilter;
+class LoadReporter;
 class QWebEngineLoadingInfo;
 class QWebEnginePage;
 class QWebEngineView;
@@ -78,14 +80,14 @@ public:
     // For advertisement strips: after a successful load, the page's address and
     // the addresses of the resources it received are reported as status texts.
     void SetReportLoads(bool on);
-    bool ReportLoads() const { return reportLoads_; }
+    bool ReportLoads() const;
 
     QWebEngineView* webView() const { return view_; }
     QWebEnginePage* page() const;
 
     // The canonical form of a link address as reported in status texts: a URL
     // made of a host only ends in "/".
-    static QString canonicalAddress(const QString& address);
+    static QString canonicalAddress(const QString& address) { return webaddress::canonical(address); }
 
 signals:
     // The address of the link under the pointer (canonical), empty when the
@@ -104,17 +106,12 @@ signals:
     // A load of the main frame has ended (after navigations and writes alike).
     void LoadFinished(bool ok);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void startOwn(const QUrl& url);
     QUrl localFileAddress(const QString& path);
     void onNavigationRequested(const QUrl& url, bool* cancel, bool deferred);
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     bool restartInterruptedWrite(const QWebEngineLoadingInfo& info);
-    void reportResources(quint64 loadSerial);
-    void scheduleResourceReports(quint64 loadSerial);
     bool waitUntil(const std::function<bool()>& done, int ms);
 
     quint64 id_;
@@ -124,7 +121,6 @@ private:
 
     bool hasDocument_ = false;
     bool catalogueMode_ = false;
-    bool reportLoads_ = false;
 
     // Writes and loads of the program.
     QUrl writeUrl_;
@@ -139,7 +135,5 @@ private:
     int inEngineCallback_ = 0;
     QList<QUrl> heldLoads_;
 
-    // Resources already reported for the current page (SetReportLoads).
-    quint64 loadSerial_ = 0;
-    QSet<QString> reported_;
+    LoadReporter* reporter_ = nullptr;
 };
