@@ -1,5 +1,6 @@
 #include "viewer/search/CodeText.h"
 
+#include "common/Parallel.h"
 #include "viewer/catalog/CatalogIndex.h"
 #include "textfile/Cp1251.h"
 #include "viewer/search/FoldedSearch.h"
@@ -109,12 +110,7 @@ void scanSections(ViewerState& state, const std::vector<qsizetype>& sections, co
         std::vector<sectionfile::StoredRecord> matches;
         for (size_t k; (k = next.fetch_add(1)) < paths.size();) results[k] = scanSection(paths[k], needle, gdeIskat, matches);
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min<size_t>(std::min(cores, 8u) - 1, paths.size() > 1 ? paths.size() - 1 : 0);
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
-    work();
-    for (auto& t : threads) t.join();
+    RunOnCores(paths.size(), work);
 
     for (auto& found : results) {
         if (!found) continue;

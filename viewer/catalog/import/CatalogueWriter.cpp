@@ -1,5 +1,6 @@
 #include "viewer/catalog/import/CatalogueWriter.h"
 
+#include "common/Parallel.h"
 #include "viewer/catalog/CatalogIndex.h"
 #include "viewer/catalog/CatalogueCommit.h"
 #include "textfile/Cp1251.h"
@@ -97,12 +98,7 @@ void writeSections(const std::vector<Kategoriya>& kategorii, std::vector<Section
             section.written = writeSection(kategorii[size_t(section.kategoriya)], sorter, update, section.fileName);
         }
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min<size_t>(std::min(cores, 8u) - 1, sections.size() > 1 ? sections.size() - 1 : 0);
-    std::vector<std::thread> threads;
-    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-    work();
-    for (auto& t : threads) t.join();
+    RunOnCores(sections.size(), work);
 }
 
 QByteArray indexBytes(const std::vector<Kategoriya>& kategorii, const std::vector<Section>& sections,
