@@ -127,8 +127,8 @@ echo
 
 # ---- 4. import -----------------------------------------------------------
 echo "4. import"
-for spec in "$large 1000 0.10" "$small 300 0.13"; do
-  read -r offers cats target <<<"$spec"
+for run in "$large 1000 0.10" "$small 300 0.13"; do
+  read -r offers cats target <<<"$run"
   file=$(price "$offers" "$cats")
   folder="$work/import-$offers"
   mkdir -p "$folder"
@@ -146,8 +146,8 @@ echo
 
 # ---- 3. search -----------------------------------------------------------
 echo "3. search of every section"
-for spec in "$large 1000 $frequent" "$small 300 $rare"; do
-  read -r offers cats word <<<"$spec"
+for run in "$large 1000 $frequent" "$small 300 $rare"; do
+  read -r offers cats word <<<"$run"
   file=$(price "$offers" "$cats")
   folder=$(catalogue "$offers" "$cats")
   folder_size=$(du -sb "$folder" | cut -f1)
