@@ -20,7 +20,7 @@ public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
         const bool ownPage = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
-                             info.requestUrl().scheme().toLatin1() == PageSchemeHandler::schemeName();
+                             PageSchemeHandler::isOwnPage(info.requestUrl());
         if (!ownPage) info.block(true);
     }
 };

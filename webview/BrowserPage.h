@@ -21,7 +21,6 @@ public:
     // it reports is a link the user clicked; redirects, refreshes, form
     // submissions and history moves are dropped without a word.
     void setLockedDown(bool on);
-    bool lockedDown() const { return lockedDown_; }
 
     // Loads `url` as the program's own navigation: it is not reported as a
     // navigation event.

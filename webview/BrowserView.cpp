@@ -177,8 +177,7 @@ bool BrowserView::restartInterruptedWrite(const QWebEngineLoadingInfo& info) {
     // the write starts again, a few times at most.
     if (!catalogueMode_ || !writePending_ || writeRestarts_ >= kMaxWriteRestarts) return false;
     // The end of an older write that a newer one replaced is no interruption.
-    const bool ownPage = info.url().scheme().toLatin1() == PageSchemeHandler::schemeName();
-    if (ownPage && info.url() != writeUrl_) return false;
+    if (PageSchemeHandler::isOwnPage(info.url()) && info.url() != writeUrl_) return false;
     const bool cutOff = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus ||
                         (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() == kAborted);
     if (!cutOff) return false;

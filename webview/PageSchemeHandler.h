@@ -13,6 +13,8 @@ class PageSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:
     static const QByteArray& schemeName();
+    // True for an address of a page the program wrote.
+    static bool isOwnPage(const QUrl& url) { return url.scheme().toLatin1() == schemeName(); }
 
     // Registers the scheme with the engine; must run before the QApplication exists.
     static void registerScheme();

@@ -52,16 +52,14 @@ frmForma::frmForma(ViewerState& state, QWidget* parent)
 }
 
 void frmForma::NavigateStrip0(const QString& address) {
-    if (holdStrip0_) {
-        heldStrip0Address_ = address;
-        return;
-    }
-    if (BrowserView* strip = tabs_->strip(0)) strip->Navigate(address);
+    if (BrowserView* strip = tabs_->strip(0))
+        strip->Navigate(address);
+    else
+        heldStrip0Address_ = address;  // start-up: the strip comes with the first page
 }
 
 void frmForma::ReleaseStrip0() {
-    if (!holdStrip0_) return;
-    holdStrip0_ = false;
+    if (tabs_->strip(0)) return;
     tabs_->CreateCatalogueStrip();
     if (!heldStrip0Address_.isEmpty()) NavigateStrip0(std::exchange(heldStrip0Address_, QString()));
 }

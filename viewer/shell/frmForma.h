@@ -79,9 +79,9 @@ private:
     void WebBrowser1_BeforeNavigate2(int index, const QString& address, bool* cancel);
     void WebReklama_StatusTextChange(int index, const QString& text);
     void Timer1_Timer();
-    // Loads an address into the catalogue tab's strip; during start-up only
-    // the last address asked for is kept, and loaded once the first catalogue
-    // page is on screen (the strip's engine process would slow that page).
+    // Loads an address into the catalogue tab's strip. The strip is created
+    // only once the first catalogue page is on screen (its engine process
+    // would slow that page); until then the last address asked for is kept.
     void NavigateStrip0(const QString& address);
     void ReleaseStrip0();
 
@@ -91,8 +91,7 @@ private:
     TabSet* tabs_ = nullptr;
     QTimer* Timer1 = nullptr;
     QString lastStatusText_;
-    bool holdStrip0_ = true;
-    QString heldStrip0Address_;
+    QString heldStrip0Address_;  // the strip's address until the strip exists
 
     QAction* Menu = nullptr;
     QAction* MenuNewZagruzka = nullptr;
