@@ -2,8 +2,8 @@
 // their wall and processor times, the medians of the pairs' ratios, and A's
 // peak memory. Each run is one process started directly (no shell), its
 // output going to a file (grep stops at its first match when writing to
-// /dev/null), so that a command of a few milliseconds is timed as precisely
-// as one of seconds.
+// /dev/null) that is emptied before the run's clock starts, so that a command
+// of a few milliseconds is timed as precisely as one of seconds.
 //
 //   pairtime RUNS OUTFILE -- A [ARG ...] -- B [ARG ...]
 //
@@ -37,9 +37,14 @@ struct Run {
 double seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
 
 Run runOnce(const std::vector<char*>& argv, const char* outFile) {
+    // The previous run's output is emptied before the clock starts: freeing
+    // the pages of a large output takes milliseconds, which belong to neither
+    // command (the next one would otherwise pay for the one before).
+    const int emptied = open(outFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (emptied >= 0) close(emptied);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile, O_WRONLY | O_CREAT, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     timespec t0{}, t1{};
     clock_gettime(CLOCK_MONOTONIC, &t0);

@@ -1,6 +1,5 @@
 #include "textfile/Cp1251.h"
 
-#include <QHash>
 
 namespace cp1251 {
 namespace {
@@ -19,13 +18,15 @@ constexpr char16_t kUpperHalf[64] = {
 
 struct Tables {
     std::array<char16_t, 256> toUnicode{};
-    QHash<char32_t, unsigned char> toByte;
+    // The byte of every character below U+10000; 0 for the characters
+    // windows-1251 lacks (and for U+0000, whose byte is 0).
+    std::array<unsigned char, 0x10000> toByte{};
 
     Tables() {
         for (int i = 0; i < 0x80; ++i) toUnicode[i] = char16_t(i);
         for (int i = 0x80; i < 0xC0; ++i) toUnicode[i] = kUpperHalf[i - 0x80];
         for (int i = 0xC0; i < 0x100; ++i) toUnicode[i] = char16_t(0x0410 + (i - 0xC0));
-        for (int i = 0; i < 256; ++i) toByte.insert(toUnicode[i], static_cast<unsigned char>(i));
+        for (int i = 0; i < 256; ++i) toByte[toUnicode[i]] = static_cast<unsigned char>(i);
     }
 };
 
@@ -51,9 +52,9 @@ QString decode(QByteArrayView bytes) {
 
 int byteOf(char32_t ch) {
     if (ch < 0x80) return int(ch);
-    const auto& map = tables().toByte;
-    auto it = map.constFind(ch);
-    return it == map.cend() ? -1 : int(it.value());
+    if (ch > 0xFFFF) return -1;
+    const unsigned char b = tables().toByte[ch];
+    return b ? int(b) : -1;
 }
 
 bool canEncode(QStringView text) {
@@ -65,20 +66,33 @@ bool canEncode(QStringView text) {
 namespace {
 template <typename Fallback>
 QByteArray encodeWith(QStringView text, Fallback fallback) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t ch = text[i].unicode();
-        if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ch = QChar::surrogateToUcs4(text[i], text[i + 1]);
+    const auto& toByte = tables().toByte;
+    const char16_t* src = text.utf16();
+    const qsizetype n = text.size();
+    // One byte per character, written in place; only a character without a
+    // code (rare) goes through the QByteArray.
+    QByteArray out(n, Qt::Uninitialized);
+    char* dst = out.data();
+    qsizetype o = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = src[i];
+        const unsigned char b = toByte[c];
+        if (b != 0 || c == 0) {
+            dst[o++] = char(b);
+            continue;
+        }
+        char32_t ch = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {
+            ch = QChar::surrogateToUcs4(c, src[i + 1]);
             ++i;
         }
-        const int b = byteOf(ch);
-        if (b >= 0)
-            out.append(char(b));
-        else
-            fallback(out, ch);
+        out.truncate(o);
+        fallback(out, ch);
+        o = out.size();
+        out.resize(o + (n - i - 1));
+        dst = out.data();
     }
+    out.truncate(o);
     return out;
 }
 }  // namespace

@@ -38,6 +38,20 @@ TEST(Cp1251, UnmappableCharacters) {
     EXPECT_EQ(cp1251::encode(u"a\u4e2db"), QByteArray("a?b"));
     EXPECT_EQ(cp1251::encodeWithReferences(QString::fromUtf16(u"a\u4e2d\U0001F600\u20ACb")),
               QByteArray("a&#20013;&#128512;\x88" "b"));
+    // Characters without a code at either end, side by side, between long
+    // runs, and a surrogate without its partner: each stands for itself.
+    const QString run(300, QChar(0x044F));
+    const QByteArray bytes(300, '\xFF');
+    const QString han(QChar(0x4e2d));
+    EXPECT_EQ(cp1251::encodeWithReferences(han + han + run + han + run + han),
+              "&#20013;&#20013;" + bytes + "&#20013;" + bytes + "&#20013;");
+    EXPECT_EQ(cp1251::encode(QString(QChar(0xD800)) + QLatin1Char('a') + QChar(0xDC00)), QByteArray("?a?"));
+    EXPECT_EQ(cp1251::encodeWithReferences(QString(QChar(0xD800))), QByteArray("&#55296;"));
+    EXPECT_EQ(cp1251::encode(QString(QChar(0)) + QChar(0x0401)), QByteArray("\0\xA8", 2));
+    EXPECT_EQ(cp1251::byteOf(0), 0);
+    EXPECT_EQ(cp1251::byteOf(0x2116), 0xB9);
+    EXPECT_EQ(cp1251::byteOf(0x4e2d), -1);
+    EXPECT_EQ(cp1251::byteOf(0x1F600), -1);
 }
 
 TEST(TextReader, WholeLines) {
