@@ -128,8 +128,9 @@ std::vector<qsizetype> Reader::recordStarts(qint64 limit) {
     std::vector<qsizetype> starts;
     const qsizetype n = bytes_.size();
     if (limit <= 0 || pos_ >= n) return starts;
-    // Every record takes at least four bytes: a damaged count reserves no more.
-    starts.reserve(size_t(std::min<qint64>(limit, (n - pos_) / 4 + 1)));
+    // Every record takes at least four bytes: a damaged count reserves no
+    // more. One more for the caller's end mark.
+    starts.reserve(size_t(std::min<qint64>(limit, (n - pos_) / 4 + 1) + 1));
     const char* p = bytes_.data();
     qsizetype recordStart = pos_;
     int lines = 0;  // line ends seen in the record that starts at recordStart

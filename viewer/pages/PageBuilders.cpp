@@ -19,16 +19,25 @@ const QString kLinkLoad = QStringLiteral(" | <a class='link' href='http://www.lo
 // empty when everything fits on one page.
 QString PageLine(qint64 entries, qint32 current, const QString& command) {
     if (entries <= GoodsPerPage) return {};
-    QString line = QStringLiteral("<center>Страницы:");
     const qint32 pages = PageCount(entries);
+    // A large section has hundreds of pages: the line is built in place.
+    const QString link = QStringLiteral("<a class='link' href='http://www.") + command;
+    QString line;
+    line.reserve(32 + qsizetype(pages) * (link.size() + 16));
+    line += QStringLiteral("<center>Страницы:");
     for (qint32 p = 1; p <= pages; ++p) {
-        if (p == current)
-            line += Spaced(p);
-        else
-            line += QStringLiteral("<a class='link' href='http://www.") + command + Plain(p) + QStringLiteral("'>") +
-                    Spaced(p) + QStringLiteral("</a>");
+        const QString number = QString::number(p);
+        if (p != current) {
+            line += link;
+            line += number;
+            line += QLatin1String("'>");
+        }
+        line += QLatin1Char(' ');  // Spaced(p): p is never negative
+        line += number;
+        if (p != current) line += QLatin1String("</a>");
     }
-    return line + QStringLiteral("</center>");
+    line += QLatin1String("</center>");
+    return line;
 }
 
 QString GoodsEntry(qint64 number, const QString& command, qint64 linkArg, const Tovar& t, const QString& beforePrice) {
