@@ -107,6 +107,11 @@ bool writeDurably(const QString& path, QByteArrayView bytes, bool flushNow = tru
     }
     bool ok = file.write(bytes.data(), allowed) == bytes.size();
     ok = (flushNow ? syncFile(file) : file.flush()) && ok;
+#ifdef Q_OS_LINUX
+    // The folder's flush comes later; the disk starts on this file now, while
+    // the next ones are being made, so that flush has little left to wait for.
+    if (ok && !flushNow) ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
     file.close();
     if (ok && file.error() == QFileDevice::NoError) return true;
     QFile::remove(path);

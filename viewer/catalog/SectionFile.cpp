@@ -254,7 +254,8 @@ void unscrambleInto(char* dst, QByteArrayView stored, const scrambler::Table& de
     for (qsizetype i = 0; i < stored.size(); ++i) dst[i] = static_cast<char>(decode[src[i]]);
 }
 
-Writer::Writer(qint32 kodRnd, qint32 count, qsizetype recordBytes) {
+Writer::Writer(qint32 kodRnd, qint32 count, qsizetype recordBytes, QByteArray&& buffer) : out_(std::move(buffer)) {
+    out_.truncate(0);  // keeps the memory
     textfile::appendNumberLine(out_, kodRnd);
     textfile::appendNumberLine(out_, count);
     at_ = out_.size();

@@ -114,8 +114,10 @@ void unscrambleInto(char* dst, QByteArrayView stored, const scrambler::Table& de
 class Writer {
 public:
     // recordBytes: the sum of the sizes of all record lines to come (without
-    // line ends), so that the file is allocated once.
-    Writer(qint32 kodRnd, qint32 count, qsizetype recordBytes);
+    // line ends), so that the file is allocated once. The file is built in
+    // `buffer`'s memory: the bytes a previous take() returned, handed back,
+    // spare writing many files a fresh allocation each.
+    Writer(qint32 kodRnd, qint32 count, qsizetype recordBytes, QByteArray&& buffer = {});
 
     void append(QByteArrayView cena, QByteArrayView url, QByteArrayView name, QByteArrayView info);
     QByteArray take();

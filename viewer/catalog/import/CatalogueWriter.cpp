@@ -56,7 +56,8 @@ struct Section {
 
 // Stages one section's file under a temporary name: key number, count, then
 // the records ordered by name, each with one buffered write.
-bool writeSection(const Kategoriya& k, Sorter& sorter, catalogue::Update& update, const QString& fileName) {
+bool writeSection(const Kategoriya& k, Sorter& sorter, QByteArray& buffer, catalogue::Update& update,
+                  const QString& fileName) {
     const clsBaza& baza = *k.Baza;
     const qint32 n = baza.KolTovarov;
     const scrambler::Table decode = scrambler::buildTables(baza.KodRnd).decode;
@@ -77,12 +78,13 @@ bool writeSection(const Kategoriya& k, Sorter& sorter, catalogue::Update& update
         sorter.addCp1251(name, j);
     }
 
-    sectionfile::Writer out(baza.KodRnd, n, bytes);
+    sectionfile::Writer out(baza.KodRnd, n, bytes, std::move(buffer));
     for (const qint64 j : sorter.sortedNumbers()) {
         const auto r = static_cast<qint32>(j);
         out.append(*baza.List(r, 2), *baza.List(r, 3), *baza.List(r, 4), *baza.List(r, 5));
     }
-    return update.stage(fileName, out.take());
+    buffer = out.take();
+    return update.stage(fileName, buffer);
 }
 
 // Stages the section files, on as many threads as there are cores (each
@@ -92,10 +94,12 @@ void writeSections(const std::vector<Kategoriya>& kategorii, std::vector<Section
     std::atomic<size_t> next{0};
     auto work = [&] {
         Sorter sorter(locale);
+        QByteArray buffer;  // one file's bytes at a time, its memory reused
         for (size_t s; (s = next.fetch_add(1)) < sections.size();) {
             Section& section = sections[s];
             if (!section.usable) continue;
-            section.written = writeSection(kategorii[size_t(section.kategoriya)], sorter, update, section.fileName);
+            section.written =
+                writeSection(kategorii[size_t(section.kategoriya)], sorter, buffer, update, section.fileName);
         }
     };
     RunOnCores(sections.size(), work);
