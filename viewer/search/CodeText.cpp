@@ -60,19 +60,20 @@ private:
 // has none. Touches nothing but its arguments, so that sections can be
 // scanned side by side.
 std::shared_ptr<const FoundGoods> scanSection(const QString& path, const search::Needle& needle, qint32 gdeIskat,
-                                              std::vector<sectionfile::StoredRecord>& matches) {
+                                              QByteArray& bytes, std::vector<sectionfile::StoredRecord>& matches) {
     if (!needle.possible) return nullptr;
-    sectionfile::FileBytes file;
-    if (!file.open(path)) return nullptr;
+    // Read into memory the worker reuses, not mapped: letting go of a mapping
+    // costs every core a flush of its address cache, once per file.
+    if (!sectionfile::readFile(path, bytes)) return nullptr;
 
-    sectionfile::Reader reader(file.bytes());
+    sectionfile::Reader reader(bytes);
     const scrambler::Table decode = scrambler::buildTables(reader.kodRnd()).decode;
     const search::FoldedMatcher matcher(needle, decode);
 
     // A file that ends before its count yields the records it holds; lines
     // missing from its last record read as empty.
     matches.clear();
-    qsizetype bytes = 0;
+    qsizetype foundBytes = 0;
     sectionfile::StoredRecord lines;
     for (qint64 r = 0; r < reader.count() && reader.next(lines) > 0; ++r) {
         const QByteArrayView name = lines[sectionfile::Name];
@@ -87,12 +88,12 @@ std::shared_ptr<const FoundGoods> scanSection(const QString& path, const search:
         }
         if (!match) continue;
         matches.push_back(lines);
-        for (const QByteArrayView line : lines) bytes += line.size();
+        for (const QByteArrayView line : lines) foundBytes += line.size();
     }
     if (matches.empty()) return nullptr;
 
     auto found = std::make_shared<FoundGoods>(decode);
-    found->reserve(qsizetype(matches.size()), bytes);
+    found->reserve(qsizetype(matches.size()), foundBytes);
     for (const sectionfile::StoredRecord& m : matches) found->add(m);
     found->finish();
     return found;
@@ -107,8 +108,10 @@ void scanSections(ViewerState& state, const std::vector<qsizetype>& sections, co
     std::atomic<size_t> next{0};
     const qint32 gdeIskat = state.GdeIskat;
     auto work = [&] {
+        QByteArray bytes;
         std::vector<sectionfile::StoredRecord> matches;
-        for (size_t k; (k = next.fetch_add(1)) < paths.size();) results[k] = scanSection(paths[k], needle, gdeIskat, matches);
+        for (size_t k; (k = next.fetch_add(1)) < paths.size();)
+            results[k] = scanSection(paths[k], needle, gdeIskat, bytes, matches);
     };
     RunOnCores(paths.size(), work);
 
