@@ -54,6 +54,7 @@ TEST(ImportFaults, FailedImportChangesNothing) {
         {"cut short before </yml_catalog>", full.left(full.indexOf("</yml_catalog>")), nullptr, {},
          "загружен не полностью: в нём нет окончания прайс-листа."},
         {"the disk fills up", full, "KATALOG_TEST_WRITE_LIMIT", "3000", {}},
+        {"flushing the new files fails", full, "KATALOG_TEST_FLUSH_FAILS", "1", {}},
     };
     for (const Case& c : cases) {
         CatalogueFolder f;

@@ -77,13 +77,16 @@ constexpr bool kFlushFilesWithFolder = false;
 #endif
 
 // Makes the folder's entries (new names, renames, removals) durable; with
-// files, also the contents of the files written into it.
-void syncFolder(const QString& folder, bool files = false) {
+// files, also the contents of the files written into it. False when the
+// system reports that flushing the files failed: their bytes may never reach
+// the disk.
+bool syncFolder(const QString& folder, bool files = false) {
+    bool flushed = true;
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
 #ifdef Q_OS_LINUX
-        if (files) ::syncfs(fd);
+        if (files) flushed = ::syncfs(fd) == 0;
 #endif
         ::fsync(fd);
         ::close(fd);
@@ -91,8 +94,9 @@ void syncFolder(const QString& folder, bool files = false) {
 #else
     Q_UNUSED(folder);
 #endif
-    Q_UNUSED(files);
+    if (files && qEnvironmentVariableIsSet("KATALOG_TEST_FLUSH_FAILS")) flushed = false;
     trace(QStringLiteral("sync-folder"));
+    return flushed;
 }
 
 // A new file written whole, and flushed to disk unless the folder's flush
@@ -290,7 +294,10 @@ bool Update::stage(const QString& fileName, QByteArrayView bytes) {
 }
 
 bool Update::commit(QString& failedName) {
-    syncFolder(folder_, /*files=*/true);
+    if (!syncFolder(folder_, /*files=*/true)) {
+        failedName = IndexFileName;  // nothing replaced; the temporaries go
+        return false;
+    }
     reached(QStringLiteral("staged"));
 
     std::vector<Rename> renames;

@@ -30,7 +30,8 @@
 //       itself at a point of the switch: "staged" (before the journal),
 //       "journal" (journal in place, nothing renamed), "rename:N" (after the
 //       N-th rename), "renamed" (all renamed, journal still there);
-//   KATALOG_TEST_WRITE_LIMIT  the folder is full after that many bytes.
+//   KATALOG_TEST_WRITE_LIMIT  the folder is full after that many bytes;
+//   KATALOG_TEST_FLUSH_FAILS  flushing the new files to the disk fails.
 
 #include <QByteArrayView>
 #include <QString>
