@@ -2,6 +2,9 @@
 // boundary case meets a chunk's end.
 #include "tests/catalog/CatalogFixtures.h"
 #include "viewer/catalog/import/LineReader.h"
+#include "textfile/TextFile.h"
+#include "viewer/catalog/import/PriceListParser.h"
+#include "viewer/catalog/Scrambler.h"
 #include "tests/support/QtPrinters.h"
 
 using priceimport::LineReader;
@@ -18,8 +21,12 @@ Read readWithChunk(const QString& path, qsizetype chunk) {
     LineReader reader(chunk);
     Read r;
     if (reader.open(path) != LineReader::Opened::Ok) return r;
-    QByteArrayView line;
-    while (reader.next(line)) r.lines << line.toByteArray();
+    QByteArrayView block;
+    while (reader.nextBlock(block)) {
+        EXPECT_FALSE(block.isEmpty());
+        qsizetype pos = 0;
+        while (pos < block.size()) r.lines << textfile::takeLine(block, pos).toByteArray();
+    }
     r.complete = reader.complete();
     r.failed = reader.failed();
     return r;
@@ -85,4 +92,49 @@ TEST(LineReader, CompleteOnlyWithTheClosingTagAtTheEnd) {
         for (const qsizetype chunk : {1, 3, 7, 4096})
             EXPECT_EQ(readWithChunk(path, chunk).complete, c.complete) << c.end.toStdString() << ", chunk " << chunk;
     }
+}
+
+// The parser takes the file a buffer at a time; an offer whose lines are split
+// between two reads is stored exactly as one read in one piece.
+TEST(PriceListParser, OffersSplitBetweenReadsAreStoredWhole) {
+    QStringList offers;
+    for (int g = 1; g <= 12; ++g) {
+        const QString description = g % 4 ? QStringLiteral("Описание ") + QString(g * 7, QChar(0x0436)) : QString();
+        offers += offer(QString::number(g % 3 + 1), QStringLiteral("Диск %1").arg(g), QString::number(100 + g),
+                        description);
+    }
+    offers += offer("9", "Без раздела");  // an unknown category: not stored
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/yml.xml";
+    writeAll(path, crlfLines(priceListLines({"<category id=\"1\">А</category>", "<category id=\"2\">Б</category>",
+                                             "<category id=\"3\">В</category>"},
+                                            offers)));
+
+    // Every category's records, fields 2 to 5 decoded.
+    auto parse = [&](qsizetype chunk) {
+        std::vector<priceimport::Kategoriya> kategorii;
+        LineReader reader(chunk);
+        EXPECT_EQ(reader.open(path), LineReader::Opened::Ok);
+        EXPECT_TRUE(priceimport::PriceListParser(kategorii).run(reader));
+        QList<QByteArrayList> records;
+        for (const auto& k : kategorii) {
+            if (!k.Baza) continue;
+            const scrambler::Table decode = scrambler::buildTables(k.Baza->KodRnd).decode;
+            for (qint32 j = 1; j <= k.Baza->KolTovarov; ++j) {
+                QByteArrayList fields{k.Id};
+                for (int n = 2; n <= 5; ++n) {
+                    QByteArray field = k.Baza->List(j, n)->toByteArray();
+                    if (n > 2) scrambler::decodeInPlace(field, decode);
+                    fields << field;
+                }
+                records << fields;
+            }
+        }
+        return records;
+    };
+    const QList<QByteArrayList> whole = parse(LineReader::kDefaultChunk);
+    ASSERT_EQ(whole.size(), 12);
+    EXPECT_EQ(whole[0], QByteArrayList({"1", "103 RUR", "http://shop.orvex.example/product.php?id=" + cp("Диск 3"),
+                                        cp("Диск 3"), cp("Описание ") + QByteArray(21, '\xE6')}));
+    for (const qsizetype chunk : {1, 2, 5, 13, 64, 333}) EXPECT_EQ(parse(chunk), whole) << "chunk " << chunk;
 }

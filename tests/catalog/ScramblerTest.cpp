@@ -81,18 +81,11 @@ TEST(clsBaza, StoresAndScramblesFields) {
     clsBaza baza;
     EXPECT_EQ(baza.KolTovarov, 0);
     EXPECT_EQ(baza.KodRnd, 0);
-    EXPECT_FALSE(baza.Add(3, "x"));  // no record yet; draws a table all the same
+    baza.Add("350 RUR\n\t", "http://shop/1", "", "a\nb");
     EXPECT_NE(baza.KodRnd, 0);
-    EXPECT_TRUE(baza.Add(2, "350 RUR\n\t"));
-    EXPECT_TRUE(baza.Add(3, "http://shop/1"));
-    EXPECT_TRUE(baza.Add(4, ""));
-    EXPECT_TRUE(baza.Add(5, "a\nb"));
-    EXPECT_FALSE(baza.Add(6, "x"));
-    EXPECT_FALSE(baza.Add(1, "x"));
     EXPECT_EQ(baza.KolTovarov, 1);
 
     const Tables t = buildTables(baza.KodRnd);
-    EXPECT_EQ(t.code, baza.TablicaKoda());
     EXPECT_EQ(*baza.List(1, 2), QByteArrayView("350 RUR\n\t"));  // field 2 unchanged
     QByteArray url = baza.List(1, 3)->toByteArray();
     decodeInPlace(url, t.decode);
@@ -105,9 +98,24 @@ TEST(clsBaza, StoresAndScramblesFields) {
     EXPECT_FALSE(baza.List(2, 2));
     EXPECT_FALSE(baza.List(-1, 2));
     EXPECT_FALSE(baza.List(1, 6));
+    EXPECT_FALSE(baza.List(1, 1));
 
+    // Records keep their fields apart however the blocks fill, and the table
+    // never changes once a record exists.
     const qint32 kod = baza.KodRnd;
-    baza.Add(2, "second");
-    EXPECT_EQ(baza.KodRnd, kod) << "the table never changes once a record exists";
-    EXPECT_EQ(baza.KolTovarov, 2);
+    for (int r = 2; r <= 3000; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        baza.Add(n, QByteArray(r % 97, 'u'), "name " + n, QByteArray(r % 13 == 0 ? 20000 : r % 300, 'i'));
+    }
+    EXPECT_EQ(baza.KodRnd, kod);
+    EXPECT_EQ(baza.KolTovarov, 3000);
+    for (int r = 2; r <= 3000; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        ASSERT_EQ(*baza.List(r, 2), n);
+        QByteArray name = baza.List(r, 4)->toByteArray();
+        decodeInPlace(name, t.decode);
+        ASSERT_EQ(name, "name " + n);
+        EXPECT_EQ(baza.List(r, 3)->size(), r % 97);
+        EXPECT_EQ(baza.List(r, 5)->size(), r % 13 == 0 ? 20000 : r % 300);
+    }
 }

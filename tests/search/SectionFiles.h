@@ -19,12 +19,8 @@ struct Goods {
 // lines per record with address, name and description scrambled.
 inline QByteArray sectionBytes(const QList<Goods>& goods) {
     clsBaza baza;
-    for (const Goods& g : goods) {
-        baza.Add(2, cp1251::encode(g.price));
-        baza.Add(3, cp1251::encode(g.url));
-        baza.Add(4, cp1251::encode(g.name));
-        baza.Add(5, cp1251::encode(g.info));
-    }
+    for (const Goods& g : goods)
+        baza.Add(cp1251::encode(g.price), cp1251::encode(g.url), cp1251::encode(g.name), cp1251::encode(g.info));
     QByteArray out;
     textfile::appendNumberLine(out, baza.KodRnd);
     textfile::appendNumberLine(out, baza.KolTovarov);

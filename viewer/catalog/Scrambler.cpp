@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <optional>
 
 namespace scrambler {
@@ -56,13 +57,29 @@ qint32 drawKodRnd() {
     return static_cast<qint32>(random.next() * MaxKodRnd) + 1;
 }
 
-void encodeInPlace(char* p, qsizetype n, const Table& code) {
-    for (qsizetype i = 0; i < n; ++i) {
-        auto c = static_cast<unsigned char>(p[i]);
-        if (c == '\n') c = ' ';
-        p[i] = static_cast<char>(code[c]);
-    }
+Encoder::Encoder(const Table& code) {
+    for (int i = 0; i < 256; ++i) kod_[size_t(i)] = static_cast<unsigned char>(code[size_t(i)]);
+    kod_['\n'] = kod_[' '];
 }
+
+void Encoder::into(char* dst, QByteArrayView src) const {
+    const auto* in = reinterpret_cast<const unsigned char*>(src.data());
+    auto* out = reinterpret_cast<unsigned char*>(dst);
+    const unsigned char* kod = kod_.data();
+    const qsizetype n = src.size();
+    qsizetype i = 0;
+    // Eight bytes at a time: one load and one store instead of eight each.
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, in + i, 8);
+        std::uint64_t coded = 0;
+        for (int k = 0; k < 64; k += 8) coded |= std::uint64_t(kod[(word >> k) & 0xFF]) << k;
+        std::memcpy(out + i, &coded, 8);
+    }
+    for (; i < n; ++i) out[i] = kod[in[i]];
+}
+
+void encodeInPlace(char* p, qsizetype n, const Table& code) { Encoder(code).into(p, QByteArrayView(p, n)); }
 
 void decodeInPlace(QByteArray& bytes, const Table& decode) {
     char* p = bytes.data();

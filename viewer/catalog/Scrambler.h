@@ -51,8 +51,23 @@ qint32 drawKodRnd();
 // random keys.
 void useFixedKeySeed(qint64 seed);
 
-// Encodes text bytes in place: LF becomes a blank first, then every byte goes
-// through the table (codes below 32 become 0).
+// Scrambles text bytes with one table: LF becomes a blank first, then every
+// byte goes through the table (codes below 32 become 0), so that no stored
+// line holds a line end.
+class Encoder {
+public:
+    Encoder() = default;
+    explicit Encoder(const Table& code);
+    explicit Encoder(qint32 kodRnd) : Encoder(buildTables(kodRnd).code) {}
+
+    // Writes src.size() bytes at dst, which may be src itself.
+    void into(char* dst, QByteArrayView src) const;
+
+private:
+    std::array<unsigned char, 256> kod_{};
+};
+
+// Encodes text bytes in place, as Encoder does.
 void encodeInPlace(char* bytes, qsizetype length, const Table& code);
 inline void encodeInPlace(QByteArray& bytes, const Table& code) { encodeInPlace(bytes.data(), bytes.size(), code); }
 // Decodes stored bytes in place through a decoding table.

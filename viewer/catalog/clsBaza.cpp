@@ -1,7 +1,6 @@
 #include "viewer/catalog/clsBaza.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 char* clsBaza::room(qsizetype length) {
@@ -20,47 +19,29 @@ char* clsBaza::room(qsizetype length) {
     return at;
 }
 
-bool clsBaza::Add(int n, QByteArrayView text) {
+void clsBaza::Add(QByteArrayView cena, QByteArrayView url, QByteArrayView name, QByteArrayView info) {
     if (KolTovarov == 0) {
         KodRnd = scrambler::drawKodRnd();
-        tablicaKoda_ = scrambler::buildTables(KodRnd).code;
-        for (int i = 0; i < 256; ++i) kod_[size_t(i)] = static_cast<unsigned char>(tablicaKoda_[size_t(i)]);
-        kod_['\n'] = kod_[' '];
+        encoder_ = scrambler::Encoder(KodRnd);
     }
-    if (n < 2 || n > 5) return false;
-    if (n == 2) {
-        zapisi_.emplace_back();
-        ++KolTovarov;
-    } else if (KolTovarov == 0) {
-        return false;
-    }
-    Field& field = zapisi_.back().Pole[n - 2];
-    const qsizetype length = text.size();
+    Zapis& z = zapisi_.emplace_back();
+    ++KolTovarov;
+    z.size = {quint32(cena.size()), quint32(url.size()), quint32(name.size()), quint32(info.size())};
+    const qsizetype length = cena.size() + url.size() + name.size() + info.size();
     char* at = length > 0 ? room(length) : nullptr;
-    if (n == 2) {
-        if (length > 0) std::memcpy(at, text.data(), size_t(length));
-    } else {
-        const auto* src = reinterpret_cast<const unsigned char*>(text.data());
-        auto* dst = reinterpret_cast<unsigned char*>(at);
-        const unsigned char* kod = kod_.data();
-        qsizetype i = 0;
-        // Eight bytes at a time: one load and one store instead of eight each.
-        for (; i + 8 <= length; i += 8) {
-            std::uint64_t in;
-            std::memcpy(&in, src + i, 8);
-            std::uint64_t out = 0;
-            for (int k = 0; k < 64; k += 8) out |= std::uint64_t(kod[(in >> k) & 0xFF]) << k;
-            std::memcpy(dst + i, &out, 8);
-        }
-        for (; i < length; ++i) dst[i] = kod[src[i]];
+    z.data = at;
+    if (!cena.isEmpty()) std::memcpy(at, cena.data(), size_t(cena.size()));
+    at += cena.size();
+    for (const QByteArrayView text : {url, name, info}) {
+        encoder_.into(at, text);
+        at += text.size();
     }
-    field.data = at;
-    field.length = static_cast<quint32>(length);
-    return true;
 }
 
 std::optional<QByteArrayView> clsBaza::List(qint32 index, int n) const {
     if (index < 0 || index > KolTovarov || n < 2 || n > 5) return std::nullopt;
-    const Field& field = zapisi_[static_cast<size_t>(index)].Pole[n - 2];
-    return QByteArrayView(field.data, field.length);
+    const Zapis& z = zapisi_[static_cast<size_t>(index)];
+    qsizetype at = 0;
+    for (int f = 0; f < n - 2; ++f) at += z.size[size_t(f)];
+    return QByteArrayView(z.data ? z.data + at : nullptr, z.size[size_t(n - 2)]);
 }

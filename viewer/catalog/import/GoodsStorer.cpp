@@ -49,12 +49,13 @@ void GoodsStorer::store(const Batch& b) {
     for (size_t o = 0; o < b.kategoriya.size(); ++o) {
         Kategoriya& k = kategorii_[size_t(b.kategoriya[o])];
         if (!k.Baza) k.Baza = std::make_unique<clsBaza>();
-        for (int f = 0; f < 4; ++f) {
-            const QByteArrayView field(at, qsizetype(b.sizes[4 * o + size_t(f)]));
-            k.Baza->Add(2 + f, field);
-            if (f == 2 && hasControlByte(field)) k.plainNames.emplace(k.Baza->KolTovarov, field.toByteArray());
-            at += field.size();
+        std::array<QByteArrayView, 4> fields;
+        for (size_t f = 0; f < 4; ++f) {
+            fields[f] = QByteArrayView(at, qsizetype(b.sizes[4 * o + f]));
+            at += fields[f].size();
         }
+        k.Baza->Add(fields[0], fields[1], fields[2], fields[3]);
+        if (hasControlByte(fields[2])) k.plainNames.emplace(k.Baza->KolTovarov, fields[2].toByteArray());
     }
 }
 

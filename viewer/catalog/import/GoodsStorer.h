@@ -5,6 +5,7 @@
 #include "viewer/catalog/clsBaza.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <condition_variable>
 #include <deque>
@@ -36,15 +37,15 @@ public:
     explicit GoodsStorer(std::vector<Kategoriya>& kategorii) : kategorii_(kategorii), thread_([this] { run(); }) {}
     ~GoodsStorer() { finish(); }
 
-    void add(qint32 kategoriya, const std::string& price, const std::string& currency, const std::string& url,
-             const std::string& name, const std::string& description) {
+    void add(qint32 kategoriya, QByteArrayView price, QByteArrayView currency, QByteArrayView url,
+             QByteArrayView name, QByteArrayView description) {
         Batch& b = current_;
         b.kategoriya.push_back(kategoriya);
-        b.bytes.append(price).append(1, ' ').append(currency);
+        b.bytes.append(price.data(), size_t(price.size())).append(1, ' ').append(currency.data(), size_t(currency.size()));
         b.sizes.push_back(quint32(price.size() + 1 + currency.size()));
-        for (const std::string* field : {&url, &name, &description}) {
-            b.bytes.append(*field);
-            b.sizes.push_back(quint32(field->size()));
+        for (const QByteArrayView field : {url, name, description}) {
+            b.bytes.append(field.data(), size_t(field.size()));
+            b.sizes.push_back(quint32(field.size()));
         }
         if (b.bytes.size() >= kBatchBytes) flush();
     }

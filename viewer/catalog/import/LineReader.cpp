@@ -106,26 +106,26 @@ LineReader::Opened LineReader::open(const QString& path) {
     return Opened::Ok;
 }
 
-bool LineReader::next(QByteArrayView& line) {
+bool LineReader::nextBlock(QByteArrayView& block) {
     for (;;) {
         const char* b = buf_.constData();
         const QByteArrayView filled(b, end_);
-        if (scan_ < end_) {
-            const qsizetype p = textfile::findLineEnd(filled, scan_);
-            if (p >= 0) {
-                if (p + 1 < end_ || eof_) {
-                    line = QByteArrayView(b + begin_, p - begin_);
-                    begin_ = scan_ = textfile::skipLineEnd(filled, p);
-                    return true;
-                }
-                scan_ = p;  // a CR at the end: whether an LF follows is not known yet
-            } else {
-                scan_ = end_;
-            }
+        // Up to the last line end known whole: a CR at the very end of an
+        // unfinished buffer may still get its LF. Only bytes not searched
+        // before are searched, so a file without line ends costs one pass.
+        const qsizetype searchEnd = eof_ ? end_ : end_ - 1;
+        const qsizetype from = std::max(begin_, scan_);
+        const qsizetype cr = searchEnd > from ? filled.sliced(from, searchEnd - from).lastIndexOf('\r') : -1;
+        if (cr >= 0) {
+            const qsizetype after = textfile::skipLineEnd(filled, from + cr);
+            block = QByteArrayView(b + begin_, after - begin_);
+            begin_ = scan_ = after;
+            return true;
         }
+        scan_ = std::max(from, searchEnd);
         if (eof_) {
             if (begin_ >= end_) return false;
-            line = QByteArrayView(b + begin_, end_ - begin_);
+            block = QByteArrayView(b + begin_, end_ - begin_);
             begin_ = scan_ = end_;
             return true;
         }

@@ -32,8 +32,8 @@ private:
     unsigned char lo_ = 0x80, hi_ = 0xBF;
 };
 
-// The price list's lines, read a chunk at a time into one buffer; a line is a
-// view into it, so nothing is copied per line.
+// The price list's lines, read a chunk at a time into one buffer and handed
+// out as views into it, whole lines at a time, so nothing is copied per line.
 class LineReader {
 public:
     enum class Opened { Ok, NotFound, Failed };
@@ -51,8 +51,11 @@ public:
     // a download cut short does not.
     bool complete() const { return tail_.toLower().endsWith("</yml_catalog>"); }
 
-    // The next line, valid until the next call; false at the end of the file.
-    bool next(QByteArrayView& line);
+    // The next run of whole lines, as much as the buffer holds, with their
+    // line ends (the file's last line may have none); valid until the next
+    // call; false at the end of the file. textfile::takeLine splits it into
+    // its lines.
+    bool nextBlock(QByteArrayView& block);
 
 private:
     static constexpr qsizetype kTail = 64;
@@ -76,7 +79,7 @@ private:
     QByteArray buf_;  // the unread part is [begin_, end_)
     qsizetype begin_ = 0;
     qsizetype end_ = 0;
-    qsizetype scan_ = 0;  // no CR in [begin_, scan_)
+    qsizetype scan_ = 0;  // no CR in [begin_, scan_): searched already
     bool eof_ = false;
     bool error_ = false;
     qint64 offset_ = 0;   // bytes read from the file

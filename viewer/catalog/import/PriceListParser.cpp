@@ -2,12 +2,20 @@
 
 #include "viewer/catalog/import/AnalizBD.h"
 #include "viewer/catalog/import/Literals.h"
+#include "textfile/TextFile.h"
+
+#include <iterator>
+#include <string_view>
 
 namespace priceimport {
 
 bool PriceListParser::run(LineReader& reader) {
-    QByteArrayView line;
-    while (reader.next(line)) take(line);
+    QByteArrayView block;
+    while (reader.nextBlock(block)) {
+        qsizetype pos = 0;
+        while (pos < block.size()) take(textfile::takeLine(block, pos));
+        keepOfferTexts();  // the block's bytes go with the next one
+    }
     if (offerLinesLeft_ > 0 || wantDescription_) finishOffer();  // the file ended inside an offer
     if (storer_) storer_->finish();
     return stored_;
@@ -15,7 +23,7 @@ bool PriceListParser::run(LineReader& reader) {
 
 void PriceListParser::take(QByteArrayView line) {
     if (wantDescription_) {
-        values_[TagDescription].assign(line.data(), size_t(line.size()));
+        values_[TagDescription] = line;
         wantDescription_ = false;
         if (offerLinesLeft_ == 0) finishOffer();
         return;
@@ -26,8 +34,7 @@ void PriceListParser::take(QByteArrayView line) {
         if (tag == TagDescription) {
             wantDescription_ = true;  // the text is the next line, not one of the seven
         } else if (tag != TagNone) {
-            const QByteArrayView text = TagText(line);
-            values_[tag].assign(text.data(), size_t(text.size()));
+            values_[tag] = TagText(line);
         }
         if (offerLinesLeft_ == 0 && !wantDescription_) finishOffer();
         return;
@@ -51,7 +58,7 @@ void PriceListParser::take(QByteArrayView line) {
     }
     default:
         if (contains(line, kOfferMarker)) {
-            for (auto& v : values_) v.clear();
+            for (auto& v : values_) v = QByteArrayView();
             offerLinesLeft_ = 7;
         }
         break;
@@ -64,10 +71,20 @@ void PriceListParser::addCategory(QByteArrayView id, QByteArrayView name) {
     byId_.try_emplace(std::string(id.data(), size_t(id.size())), index);  // the first of equal keys wins
 }
 
+void PriceListParser::keepOfferTexts() {
+    if (offerLinesLeft_ == 0 && !wantDescription_) return;
+    for (size_t t = 0; t < std::size(values_); ++t) {
+        if (values_[t].data() == kept_[t].data()) continue;  // kept already
+        kept_[t].assign(values_[t].data(), size_t(values_[t].size()));
+        values_[t] = QByteArrayView(kept_[t].data(), qsizetype(kept_[t].size()));
+    }
+}
+
 void PriceListParser::finishOffer() {
     offerLinesLeft_ = 0;
     wantDescription_ = false;
-    const auto it = byId_.find(values_[TagCategoryId]);
+    const QByteArrayView id = values_[TagCategoryId];
+    const auto it = byId_.find(std::string_view(id.data(), size_t(id.size())));
     if (it == byId_.end()) return;
     if (!storer_) storer_.emplace(kategorii_);
     storer_->add(it->second, values_[TagPrice], values_[TagCurrencyId], values_[TagUrl], values_[TagName],

@@ -6,7 +6,9 @@
 #include "viewer/catalog/import/GoodsStorer.h"
 #include "viewer/catalog/import/LineReader.h"
 
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,14 +26,23 @@ private:
     void take(QByteArrayView line);
     void addCategory(QByteArrayView id, QByteArrayView name);
     void finishOffer();
+    // Copies the texts of an offer still being read out of the block about
+    // to be let go.
+    void keepOfferTexts();
 
     std::vector<Kategoriya>& kategorii_;
-    std::unordered_map<std::string, qint32> byId_;
+    // Keys looked up by view, without making a string of each.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+    };
+    std::unordered_map<std::string, qint32, KeyHash, std::equal_to<>> byId_;
     int mode_ = 0;
     int offerLinesLeft_ = 0;
     bool wantDescription_ = false;
     bool stored_ = false;
-    std::string values_[6];
+    QByteArrayView values_[6];  // the current offer's texts: in the block, or in kept_
+    std::string kept_[6];
     std::optional<GoodsStorer> storer_;  // started with the first offer
 };
 
