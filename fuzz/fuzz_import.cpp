@@ -6,9 +6,7 @@
 // the list must give the parser the same goods as read whole.
 
 #include "viewer/catalog/import/AnalizBD.h"
-#include "viewer/catalog/import/LineReader.h"
-#include "viewer/catalog/import/PriceListParser.h"
-#include "viewer/catalog/Scrambler.h"
+#include "tests/support/ParsedGoods.h"
 #include "viewer/catalog/CatalogIndex.h"
 #include "fuzz/FuzzSupport.h"
 #include "viewer/catalog/OpenRazdel.h"
@@ -50,30 +48,6 @@ void checkCatalogue(const ViewerState& state) {
     }
 }
 
-// Every stored record, category key first, fields decoded, as the parser
-// keeps them reading the file `chunk` bytes at a time.
-QList<QByteArrayList> parsedGoods(const QString& path, qsizetype chunk) {
-    std::vector<priceimport::Kategoriya> kategorii;
-    priceimport::LineReader reader(chunk);
-    if (reader.open(path) != priceimport::LineReader::Opened::Ok) return {};
-    priceimport::PriceListParser(kategorii).run(reader);
-    QList<QByteArrayList> records;
-    for (const auto& k : kategorii) {
-        if (!k.Baza) continue;
-        const scrambler::Table decode = scrambler::buildTables(k.Baza->KodRnd).decode;
-        for (qint32 j = 1; j <= k.Baza->KolTovarov; ++j) {
-            QByteArrayList fields{k.Id};
-            for (int n = 2; n <= 5; ++n) {
-                QByteArray field = k.Baza->List(j, n)->toByteArray();
-                if (n > 2) scrambler::decodeInPlace(field, decode);
-                fields << field;
-            }
-            records << fields;
-        }
-    }
-    return records;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -93,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkCatalogue(state);
     pages::RazdelPage(state);
 
-    FUZZ_CHECK(parsedGoods(priceList, priceimport::LineReader::kDefaultChunk) ==
-               parsedGoods(priceList, 1 + qsizetype(size % 61)));
+    FUZZ_CHECK(parseGoods(priceList, priceimport::LineReader::kDefaultChunk).records ==
+               parseGoods(priceList, 1 + qsizetype(size % 61)).records);
 
     // A re-import costs as much as the import; a quarter of the inputs,
     // chosen by their size, take it.

@@ -1,6 +1,5 @@
 #include "textfile/Cp1251.h"
 
-
 namespace cp1251 {
 namespace {
 

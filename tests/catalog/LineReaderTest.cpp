@@ -3,8 +3,7 @@
 #include "tests/catalog/CatalogFixtures.h"
 #include "viewer/catalog/import/LineReader.h"
 #include "textfile/TextFile.h"
-#include "viewer/catalog/import/PriceListParser.h"
-#include "viewer/catalog/Scrambler.h"
+#include "tests/support/ParsedGoods.h"
 #include "tests/support/QtPrinters.h"
 
 using priceimport::LineReader;
@@ -110,27 +109,11 @@ TEST(PriceListParser, OffersSplitBetweenReadsAreStoredWhole) {
                                              "<category id=\"3\">В</category>"},
                                             offers)));
 
-    // Every category's records, fields 2 to 5 decoded.
     auto parse = [&](qsizetype chunk) {
-        std::vector<priceimport::Kategoriya> kategorii;
-        LineReader reader(chunk);
-        EXPECT_EQ(reader.open(path), LineReader::Opened::Ok);
-        EXPECT_TRUE(priceimport::PriceListParser(kategorii).run(reader));
-        QList<QByteArrayList> records;
-        for (const auto& k : kategorii) {
-            if (!k.Baza) continue;
-            const scrambler::Table decode = scrambler::buildTables(k.Baza->KodRnd).decode;
-            for (qint32 j = 1; j <= k.Baza->KolTovarov; ++j) {
-                QByteArrayList fields{k.Id};
-                for (int n = 2; n <= 5; ++n) {
-                    QByteArray field = k.Baza->List(j, n)->toByteArray();
-                    if (n > 2) scrambler::decodeInPlace(field, decode);
-                    fields << field;
-                }
-                records << fields;
-            }
-        }
-        return records;
+        const ParsedGoods parsed = parseGoods(path, chunk);
+        EXPECT_TRUE(parsed.opened);
+        EXPECT_TRUE(parsed.stored);
+        return parsed.records;
     };
     const QList<QByteArrayList> whole = parse(LineReader::kDefaultChunk);
     ASSERT_EQ(whole.size(), 12);
