@@ -28,11 +28,25 @@ void usage(std::FILE* to) {
     for (const auto& c : kCommands) std::fprintf(to, "  katalog_tool %s\n", c.usage);
 }
 
+// The tool is a batch program: it needs no event loop and no application
+// object. On Unix the arguments are the locale's bytes, read here as Qt would
+// read them, which spares the application object's start (a tenth of a short
+// command's time). Windows hands them over as UTF-16 through it.
+QStringList arguments(int argc, char** argv) {
+#ifdef Q_OS_WIN
+    const QCoreApplication app(argc, argv);
+    return QCoreApplication::arguments();
+#else
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    return args;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    QStringList args = arguments(argc, argv).mid(1);
     if (args.isEmpty()) {
         usage(stderr);
         return 2;
