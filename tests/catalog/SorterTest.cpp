@@ -75,6 +75,31 @@ TEST(Sorter, SameOrderAsTheCollator) {
     EXPECT_EQ(a.sortedNumbers(), b.sortedNumbers());
 }
 
+TEST(Sorter, LongSharedBeginnings) {
+    // Names of one artist share their first dozens of characters; some end
+    // exactly where another goes on, some differ only in case, one is very long.
+    const QString artist = QString::fromUtf8("Квартет «Сизый Ветер» - ");
+    const QString words = QString::fromUtf8("Лиловые фонари над рекой, свинг на водокачке");
+    QStringList texts;
+    for (qsizetype n = 0; n <= words.size(); ++n) {
+        texts << artist + words.left(n) << (artist + words.left(n)).toUpper();
+    }
+    const QStringList tails = randomTexts(QString::fromUtf8("аАбБёЁеЕ -."), 400, 11);
+    for (const QString& tail : tails) texts << artist + tail;
+    texts << artist.repeated(2000) << artist.repeated(2000) + QLatin1Char('a') << artist.repeated(1999);
+    std::mt19937 rng(5);
+    std::shuffle(texts.begin(), texts.end(), rng);
+
+    Sorter s(kRussian);
+    QStringList entries;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        s.add(texts[i], i);
+        entries << texts[i] + ' ' + QString::number(i);
+    }
+    EXPECT_EQ(s.sortedNumbers(), collatorOrder(entries, kRussian));
+    EXPECT_FALSE(s.usedFullKeys());
+}
+
 TEST(Sorter, NoCapacityLimit) {
     Sorter s(kRussian);
     const int n = 70000;

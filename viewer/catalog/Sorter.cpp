@@ -3,10 +3,13 @@
 #include "textfile/Cp1251.h"
 
 #include <QHash>
+#include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <mutex>
 #include <numeric>
+#include <type_traits>
 
 QLocale SorterLocale() {
     const QLocale system = QLocale::system();
@@ -22,6 +25,8 @@ struct Sorter::Classes {
     // Per UTF-16 code unit: bits 0-7 the number of classes (0 = ignorable),
     // then one byte per class. Unknown for characters outside windows-1251.
     std::vector<quint32> of = std::vector<quint32>(65536, Unknown);
+    // The same for each byte of windows-1251 (every one is known).
+    std::array<quint32, 256> ofCp1251{};
     bool usable = true;
 
     explicit Classes(const QCollator& c);
@@ -102,9 +107,27 @@ Sorter::Classes::Classes(const QCollator& c) {
         }
         of[u] = packed;
     }
+    for (int b = 0; b < 256; ++b) ofCp1251[size_t(b)] = of[unicode[size_t(b)]];
 }
 
 namespace {
+
+// Writes the classes of n characters at out and returns the end, or nullptr
+// at a character the table does not know. Every character writes three
+// bytes and keeps as many as it has classes, so out needs 3 * n bytes.
+template <class Char>
+char* appendClasses(char* out, const Char* in, qsizetype n, const quint32* of) {
+    for (qsizetype i = 0; i < n; ++i) {
+        const quint32 v = of[static_cast<std::make_unsigned_t<Char>>(in[i])];
+        if (v == Sorter::Classes::Unknown) return nullptr;
+        out[0] = char(v >> 8);
+        out[1] = char(v >> 16);
+        out[2] = char(v >> 24);
+        out += v & 0xFF;
+    }
+    return out;
+}
+
 std::shared_ptr<const Sorter::Classes> classesFor(const QLocale& locale, const QCollator& collator) {
     static std::mutex mutex;
     static QHash<QString, std::shared_ptr<const Sorter::Classes>> cache;
@@ -163,7 +186,7 @@ void Sorter::addCp1251(QByteArrayView text, qint64 number) {
     for (qsizetype i = 0; i < text.size(); ++i) dst[i] = QChar(unicode[static_cast<unsigned char>(text[i])]);
     text_.append(QLatin1Char(' '));
     appendNumber(number);
-    finishEntry(start, number);
+    finishEntry(start, number, text);
 }
 
 void Sorter::addEntry(QStringView entry) {
@@ -175,7 +198,7 @@ void Sorter::addEntry(QStringView entry) {
     finishEntry(start, ok ? number : -1);
 }
 
-void Sorter::finishEntry(qsizetype start, qint64 number) {
+void Sorter::finishEntry(qsizetype start, qint64 number, QByteArrayView cp1251Head) {
     Entry e;
     e.text = start;
     e.textSize = text_.size() - start;
@@ -184,15 +207,12 @@ void Sorter::finishEntry(qsizetype start, qint64 number) {
     if (cheapKeys_) {
         keys_.resize(e.key + 3 * e.textSize);
         char* out = keys_.data() + e.key;
-        const quint32* of = classes_->of.data();
+        out = appendClasses(out, cp1251Head.data(), cp1251Head.size(), classes_->ofCp1251.data());
         const char16_t* in = reinterpret_cast<const char16_t*>(text_.constData()) + start;
-        for (qsizetype i = 0; i < e.textSize; ++i) {
-            const quint32 v = of[in[i]];
-            if (v == Classes::Unknown) {
-                cheapKeys_ = false;
-                break;
-            }
-            for (quint32 k = 1; k <= (v & 0xFF); ++k) *out++ = char(v >> (8 * k));
+        if (out) out = appendClasses(out, in + cp1251Head.size(), e.textSize - cp1251Head.size(), classes_->of.data());
+        if (!out) {
+            cheapKeys_ = false;
+            out = keys_.data() + e.key;
         }
         e.keySize = out - (keys_.constData() + e.key);
         keys_.resize(e.key + e.keySize);
@@ -208,30 +228,70 @@ bool Sorter::sortedExactly(const std::vector<qint32>& order) const {
     return true;
 }
 
-std::vector<qint64> Sorter::sortedNumbers() const {
-    std::vector<qint32> order(entries_.size());
-    std::iota(order.begin(), order.end(), 0);
-    usedFullKeys_ = false;
-
-    bool done = false;
-    if (cheapKeys_) {
-        const char* keys = keys_.constData();
-        std::sort(order.begin(), order.end(), [&](qint32 a, qint32 b) {
-            const Entry& ea = entries_[size_t(a)];
-            const Entry& eb = entries_[size_t(b)];
-            const int c = std::memcmp(keys + ea.key, keys + eb.key, size_t(std::min(ea.keySize, eb.keySize)));
-            if (c != 0) return c < 0;
-            if (ea.keySize != eb.keySize) return ea.keySize < eb.keySize;
-            const int r = collator_.compare(textOf(ea), textOf(eb));
-            return r != 0 ? r < 0 : a < b;
-        });
-        done = sortedExactly(order);
+std::vector<qint32> Sorter::orderByCheapKeys() const {
+    // Entries are sorted by eight key bytes read as one number (class bytes
+    // are never 0, so a key that ends within them, padded with zeros, comes
+    // before the longer keys it starts), then each run of equal numbers by
+    // the next eight bytes, and so on: names that share a long beginning
+    // cost no byte-by-byte comparison. A list of runs still to sort, not
+    // recursion, so that a hostile name of any length needs no deep stack.
+    struct Item {
+        quint64 head;
+        qint32 entry;
+    };
+    struct Run {
+        size_t from, to;
+        qsizetype depth;  // key bytes all entries of the run share
+    };
+    const char* keys = keys_.constData();
+    auto headAt = [&](const Entry& e, qsizetype depth) {
+        if (e.keySize - depth >= 8) return qFromBigEndian<quint64>(keys + e.key + depth);
+        quint64 head = 0;
+        for (qsizetype i = depth; i < depth + 8; ++i)
+            head = (head << 8) | (i < e.keySize ? static_cast<unsigned char>(keys[e.key + i]) : 0u);
+        return head;
+    };
+    std::vector<Item> items(entries_.size());
+    for (size_t i = 0; i < items.size(); ++i) items[i].entry = qint32(i);
+    std::vector<Run> runs{Run{0, items.size(), 0}};
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        const auto first = items.begin() + qsizetype(run.from), last = items.begin() + qsizetype(run.to);
+        for (auto it = first; it != last; ++it) it->head = headAt(entries_[size_t(it->entry)], run.depth);
+        std::sort(first, last, [](const Item& x, const Item& y) { return x.head < y.head; });
+        for (auto same = first; same != last;) {
+            auto end = same + 1;
+            while (end != last && end->head == same->head) ++end;
+            if (end - same > 1) {
+                // Keys that end within these bytes are equal, and come before
+                // the keys that go on.
+                const qsizetype depth = run.depth + 8;
+                const auto goOn = std::partition(
+                    same, end, [&](const Item& x) { return entries_[size_t(x.entry)].keySize <= depth; });
+                std::sort(same, goOn, [&](const Item& x, const Item& y) {
+                    const int r = collator_.compare(textOf(entries_[size_t(x.entry)]), textOf(entries_[size_t(y.entry)]));
+                    return r != 0 ? r < 0 : x.entry < y.entry;
+                });
+                if (end - goOn > 1) runs.push_back(Run{size_t(goOn - items.begin()), size_t(end - items.begin()), depth});
+            }
+            same = end;
+        }
     }
-    if (!done) {
-        usedFullKeys_ = true;
+    std::vector<qint32> order(items.size());
+    for (size_t i = 0; i < items.size(); ++i) order[i] = items[i].entry;
+    return order;
+}
+
+std::vector<qint64> Sorter::sortedNumbers() const {
+    std::vector<qint32> order;
+    if (cheapKeys_) order = orderByCheapKeys();
+    usedFullKeys_ = !cheapKeys_ || !sortedExactly(order);
+    if (usedFullKeys_) {
         std::vector<QCollatorSortKey> full;
         full.reserve(entries_.size());
         for (const Entry& e : entries_) full.push_back(collator_.sortKey(textOf(e).toString()));
+        order.resize(entries_.size());
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(),
                          [&](qint32 a, qint32 b) { return full[size_t(a)].compare(full[size_t(b)]) < 0; });

@@ -62,9 +62,15 @@ private:
         qint64 number = 0;
     };
     void appendNumber(qint64 number);
-    void finishEntry(qsizetype start, qint64 number);
+    // Ends the entry that starts at text_[start]. When the entry begins with
+    // windows-1251 bytes, the cheap key of that part is taken from them (the
+    // same characters, in a table of 256).
+    void finishEntry(qsizetype start, qint64 number, QByteArrayView cp1251Head = {});
     QStringView textOf(const Entry& e) const { return QStringView(text_).sliced(e.text, e.textSize); }
     bool sortedExactly(const std::vector<qint32>& order) const;
+    // Orders entries by their cheap keys, eight key bytes at a time; entries
+    // with equal keys by the collator, then in the order added.
+    std::vector<qint32> orderByCheapKeys() const;
 
     QCollator collator_;
     std::shared_ptr<const Classes> classes_;
