@@ -212,6 +212,19 @@ TEST(AnalizBD, GoodsOrderedByNameThenNumberAsText) {
                                   "Оди5", "Оди6", "Оди7", "Оди8", "Оди9", "Ябл0"}));
 }
 
+TEST(AnalizBD, NamesWithControlCodesOrderedAsThePriceListWroteThem) {
+    // A tab is stored as code 0 and a line feed as a blank; the goods are
+    // still ordered by their names as the price list gave them, where a tab
+    // comes before a line feed and both before a blank and any letter.
+    const QString p = QString::fromUtf8("Хиты "), s = QString::fromUtf8(": сборник");
+    CatalogueFolder f;
+    f.import(priceListLines({"<category id=\"1\">Рок</category>"},
+                            offer("1", p + "ab" + s) + offer("1", p + "a b" + s) + offer("1", p + "a\nc" + s) +
+                                offer("1", p + "a\td" + s) + offer("1", "яя") + offer("1", "я\tя")));
+    EXPECT_EQ(f.names(0), QStringList({p + "a" + QChar(0) + "d" + s, p + "a c" + s, p + "a b" + s, p + "ab" + s,
+                                       QString::fromUtf8("я") + QChar(0) + QString::fromUtf8("я"), "яя"}));
+}
+
 TEST(AnalizBD, SectionsBeyondTheOldLimit) {
     // More than 32,767 goods in one section are written and ordered like any other.
     CatalogueFolder f;

@@ -1,12 +1,25 @@
 #include "viewer/catalog/import/GoodsStorer.h"
 
+#include <cstring>
+
 namespace priceimport {
 
 namespace {
 
 bool hasControlByte(QByteArrayView s) {
-    for (const char c : s)
-        if (static_cast<unsigned char>(c) < 32) return true;
+    const char* p = s.data();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    // Eight bytes at a time: subtracting 32 from every byte sets the high bit
+    // of some byte that had it clear exactly when one of them is below 32.
+    constexpr quint64 kOnes = 0x0101010101010101ull, kHighBits = 0x8080808080808080ull;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        if ((w - 32 * kOnes) & ~w & kHighBits) return true;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) < 32) return true;
     return false;
 }
 
