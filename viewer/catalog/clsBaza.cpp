@@ -36,6 +36,12 @@ void clsBaza::Add(QByteArrayView cena, QByteArrayView url, QByteArrayView name, 
         encoder_.into(at, text);
         at += text.size();
     }
+    // This store's next record goes right after this one, while the records
+    // in between usually go to other stores: asking for those cache lines now
+    // spares waiting for memory then (a prefetch never faults).
+#if defined(__GNUC__) || defined(__clang__)
+    for (int line = 0; line < 4; ++line) __builtin_prefetch(free_ + 64 * line, 1, 3);
+#endif
 }
 
 std::optional<QByteArrayView> clsBaza::List(qint32 index, int n) const {
