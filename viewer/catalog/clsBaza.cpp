@@ -40,7 +40,8 @@ void clsBaza::Add(QByteArrayView cena, QByteArrayView url, QByteArrayView name, 
     // in between usually go to other stores: asking for those cache lines now
     // spares waiting for memory then (a prefetch never faults).
 #if defined(__GNUC__) || defined(__clang__)
-    for (int line = 0; line < 4; ++line) __builtin_prefetch(free_ + 64 * line, 1, 3);
+    if (free_)
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(free_ + 64 * line, 1, 3);
 #endif
 }
 
