@@ -40,8 +40,8 @@ void clsBaza::Add(QByteArrayView cena, QByteArrayView url, QByteArrayView name, 
     // in between usually go to other stores: asking for those cache lines now
     // spares waiting for memory then (a prefetch never faults).
 #if defined(__GNUC__) || defined(__clang__)
-    if (free_)
-        for (int line = 0; line < 4; ++line) __builtin_prefetch(free_ + 64 * line, 1, 3);
+    for (qsizetype ahead = 0; ahead < std::min<qsizetype>(freeSize_, 256); ahead += 64)
+        __builtin_prefetch(free_ + ahead, 1, 3);
 #endif
 }
 
