@@ -109,7 +109,10 @@ echo
 echo "1. start-up"
 if [ -x "$build/bench/bench_startup" ]; then
   # The windows need no screen: the offscreen platform unless one is set.
-  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/bench_startup" 2>&1 | sed 's/^/  /'
+  startup=$(QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/bench_startup" "" "$runs" 2>&1) || true
+  printf '%s\n' "$startup" | sed 's/^/  /'
+  startup_ratio=$(printf '%s\n' "$startup" | sed -n 's/.*ratio (median of pairs) \([0-9.]*\).*/\1/p')
+  report "start-up to the first page / bare engine window" "${startup_ratio:-n/a}" 1.3
 else
   echo "  skipped: $build/bench/bench_startup is not built (an engine-only build, KATALOG_BUILD_GUI=OFF)"
 fi

@@ -4,9 +4,11 @@
 // and loaded in the catalogue view. Its peer, the floor any program on the
 // browser engine pays, is a bare QWebEngineView that sets one small table page
 // as its HTML and waits for its first loadFinished, measured the same way; the
-// two are alternated run by run and the ratio of the medians is printed.
+// two are alternated run by run, after one pair not counted, and the median
+// of the pairs' ratios is printed (a machine whose speed drifts still
+// compares fairly).
 //
-//   bench_startup [APP_FOLDER] [RUNS]
+//   bench_startup [APP_FOLDER] [RUNS]     an empty APP_FOLDER: the build's
 //
 // Each run is a fresh process (the benchmark re-executes itself), so the
 // figure includes loading Qt, starting the browser engine's processes and
@@ -85,7 +87,8 @@ int main(int argc, char** argv) {
     if (argc >= 2 && QByteArray(argv[1]) == "--bare") return runBare(argc, argv);
 
     QCoreApplication app(argc, argv);
-    const QString appFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KATALOG_APP_DIR);
+    const QString appFolder =
+        argc > 1 && argv[1][0] ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KATALOG_APP_DIR);
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (geteuid() == 0 && !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox")))
@@ -101,17 +104,18 @@ int main(int argc, char** argv) {
         if (!ok) std::fprintf(stderr, "%s failed: %s\n", qPrintable(args.first()), p.readAllStandardError().constData());
         return ok;
     };
-    QList<double> viewer, bare;
-    for (int i = 0; i < runs; ++i) {
+    QList<double> viewer, bare, ratios;
+    for (int i = 0; i <= runs; ++i) {
         double v = 0, b = 0;
         if (!measure({QStringLiteral("--once"), appFolder}, &v) || !measure({QStringLiteral("--bare")}, &b)) return 1;
+        if (i == 0) continue;  // the warm-up: files into the page cache
         viewer << v;
         bare << b;
-        std::printf("run %d: viewer %.0f ms, bare engine window %.0f ms\n", i + 1, v, b);
+        ratios << v / b;
+        std::printf("run %d: viewer %.0f ms, bare engine window %.0f ms\n", i, v, b);
     }
-    const double v = median(viewer), b = median(bare);
     std::printf("start-up to first page (median of %d): %.0f ms (best %.0f ms); bare engine window %.0f ms; "
-                "ratio %.2f (target <= 1.3)\n",
-                runs, v, *std::min_element(viewer.begin(), viewer.end()), b, v / b);
+                "ratio (median of pairs) %.2f (target <= 1.3)\n",
+                runs, median(viewer), *std::min_element(viewer.begin(), viewer.end()), median(bare), median(ratios));
     return 0;
 }
