@@ -91,11 +91,7 @@ TEST_F(VeltraViewerTest, StyleSavedByTheEditorShowsInTheViewer) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
     // The user picks the new style in the viewer's style chooser.
     bool chosen = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* chooser = qobject_cast<frmStyle*>(QApplication::activeModalWidget());
-        if (!chooser || !chooser->isVisible()) return;
-        poll.stop();
+    whenModal<frmStyle>(guitest::action(viewer.get(), QStringLiteral("MenuStyle")), [&](frmStyle* chooser) {
         const auto rows = chooser->File1->findItems(QStringLiteral("Зелёный.stl"), Qt::MatchExactly);
         if (rows.isEmpty()) {
             chooser->reject();
@@ -106,9 +102,6 @@ TEST_F(VeltraViewerTest, StyleSavedByTheEditorShowsInTheViewer) {
         chooser->kOpen->click();
         chosen = true;
     });
-    poll.start(50);
-    guitest::triggerAction(viewer.get(), QStringLiteral("MenuStyle"));
-    poll.stop();
     ASSERT_TRUE(chosen);
     ASSERT_TRUE(seams::shownMessages().isEmpty());
     EXPECT_EQ(vs.StyleFile, QStringLiteral("Зелёный.stl"));

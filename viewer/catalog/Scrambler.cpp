@@ -74,10 +74,9 @@ void Encoder::into(char* dst, QByteArrayView src) const {
 
 void encodeInPlace(char* p, qsizetype n, const Table& code) { Encoder(code).into(p, QByteArrayView(p, n)); }
 
-void decodeInPlace(QByteArray& bytes, const Table& decode) {
-    char* p = bytes.data();
-    for (qsizetype i = 0, n = bytes.size(); i < n; ++i)
-        p[i] = static_cast<char>(decode[static_cast<unsigned char>(p[i])]);
+void decodeInto(char* dst, QByteArrayView src, const Table& decode) {
+    const auto* in = reinterpret_cast<const unsigned char*>(src.data());
+    for (qsizetype i = 0, n = src.size(); i < n; ++i) dst[i] = static_cast<char>(decode[in[i]]);
 }
 
 }  // namespace scrambler

@@ -70,7 +70,12 @@ private:
 // Encodes text bytes in place, as Encoder does.
 void encodeInPlace(char* bytes, qsizetype length, const Table& code);
 inline void encodeInPlace(QByteArray& bytes, const Table& code) { encodeInPlace(bytes.data(), bytes.size(), code); }
-// Decodes stored bytes in place through a decoding table.
-void decodeInPlace(QByteArray& bytes, const Table& decode);
+// Decodes stored bytes through a decoding table: src.size() bytes at dst,
+// which may be src itself.
+void decodeInto(char* dst, QByteArrayView src, const Table& decode);
+inline void decodeInPlace(QByteArray& bytes, const Table& decode) {
+    char* p = bytes.data();
+    decodeInto(p, QByteArrayView(p, bytes.size()), decode);
+}
 
 }  // namespace scrambler

@@ -249,11 +249,6 @@ bool readFile(const QString& path, QByteArray& buffer) {
     return true;
 }
 
-void unscrambleInto(char* dst, QByteArrayView stored, const scrambler::Table& decode) {
-    const auto* src = reinterpret_cast<const unsigned char*>(stored.data());
-    for (qsizetype i = 0; i < stored.size(); ++i) dst[i] = static_cast<char>(decode[src[i]]);
-}
-
 Writer::Writer(qint32 kodRnd, qint32 count, qsizetype recordBytes, QByteArray&& buffer) : out_(std::move(buffer)) {
     out_.truncate(0);  // keeps the memory
     textfile::appendNumberLine(out_, kodRnd);

@@ -107,9 +107,6 @@ private:
 // enough. False when the file cannot be opened or read.
 bool readFile(const QString& path, QByteArray& buffer);
 
-// The plain windows-1251 bytes of stored ones.
-void unscrambleInto(char* dst, QByteArrayView stored, const scrambler::Table& decode);
-
 // Builds a section file: the header, then the records in the order they come.
 class Writer {
 public:

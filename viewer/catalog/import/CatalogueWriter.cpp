@@ -74,7 +74,7 @@ bool writeSection(const Kategoriya& k, Sorter& sorter, QByteArray& buffer, catal
         }
         const QByteArrayView stored = *baza.List(j, 4);
         name.resize(stored.size());
-        sectionfile::unscrambleInto(name.data(), stored, decode);
+        scrambler::decodeInto(name.data(), stored, decode);
         sorter.addCp1251(name, j);
     }
 
