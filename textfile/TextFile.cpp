@@ -3,6 +3,8 @@
 #include "textfile/Cp1251.h"
 
 #include <QFile>
+
+#include <cerrno>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cfenv>
@@ -131,19 +133,23 @@ bool writeFile(const QString& path, QByteArrayView bytes) {
     return ok && file.error() == QFileDevice::NoError;
 }
 
-bool isWriteProtected(const QString& path) {
+Protection writeProtection(const QString& path) {
 #ifdef Q_OS_UNIX
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
-    if (::stat(name.constData(), &st) != 0) return false;
-    if (S_ISDIR(st.st_mode)) return true;
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
-    return ::access(name.constData(), W_OK) != 0;
+    if (::stat(name.constData(), &st) != 0) return errno == ENOENT ? Protection::None : Protection::Unknown;
+    if (S_ISDIR(st.st_mode)) return Protection::Protected;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Protection::Protected;
+    if (::access(name.constData(), W_OK) == 0) return Protection::None;
+    return errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY ? Protection::Protected
+                                                                                   : Protection::Unknown;
 #else
     const QFileInfo info(path);
-    return info.exists() && (info.isDir() || !info.isWritable());
+    return info.exists() && (info.isDir() || !info.isWritable()) ? Protection::Protected : Protection::None;
 #endif
 }
+
+bool isWriteProtected(const QString& path) { return writeProtection(path) != Protection::None; }
 
 SaveResult saveFile(const QString& path, QByteArrayView bytes) {
     const QFileInfo info(path);

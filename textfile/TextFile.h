@@ -92,6 +92,9 @@ bool writeFile(const QString& path, QByteArrayView bytes);
 // the user may not change, or a file that carries no write permission at all
 // (the read-only attribute, which holds even for the administrator).
 bool isWriteProtected(const QString& path);
+// The same, telling apart what could not be found out (an I/O error).
+enum class Protection { None, Protected, Unknown };
+Protection writeProtection(const QString& path);
 
 enum class SaveResult {
     Saved,

@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QDir>
 #include <cstdio>
 
 
@@ -57,6 +58,7 @@ int runDump(const QStringList& args) {
     if (!loadCatalogue("dump", state, args[0])) return 1;
     QByteArray out;
     bool written = true;
+    bool unreadable = false;
     for (qint32 i = 0; i <= state.KolRazdelov; ++i) {
         const Razdel& r = state.Razdely[i];
         out.append("{\"section\": ").append(QByteArray::number(i)).append(", \"Name\": ");
@@ -68,12 +70,18 @@ int runDump(const QStringList& args) {
         DecodingTable tablica{};
         if (LoadSection(SectionPath(state, i), tovary, tablica)) {
             for (qsizetype g = 1; g < tovary.size(); ++g) appendGoodsLine(out, g, tovary[g]);
+        } else {
+            // Listed but unreadable: what is printed is not the catalogue.
+            std::fprintf(stderr, "katalog_tool dump: cannot read %s\n",
+                         qPrintable(QDir::toNativeSeparators(SectionPath(state, i))));
+            unreadable = true;
         }
         written = writeOutput(out) && written;
         out.clear();
         if (!written) break;  // a full disk takes nothing more
     }
-    return finishOutput("dump", written);
+    const int status = finishOutput("dump", written);
+    return unreadable ? 1 : status;
 }
 
 }  // namespace tool

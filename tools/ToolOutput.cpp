@@ -19,7 +19,12 @@ bool emptyPath(const char* command, const QStringList& paths) {
 }
 
 bool loadCatalogue(const char* command, ViewerState& state, const QString& folder) {
-    if (LoadCatalogueFolder(state, folder)) return true;
+    QString problem;
+    if (LoadCatalogueFolder(state, folder, &problem)) return true;
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "katalog_tool %s: %s\n", command, problem.toUtf8().constData());
+        return false;
+    }
     std::fprintf(stderr, "katalog_tool %s: cannot read the catalogue index in %s\n", command,
                  qPrintable(QDir::toNativeSeparators(folder)));
     return false;

@@ -6,7 +6,7 @@
 #include "tests/support/QtPrinters.h"
 #include "viewer/core/StartupFiles.h"
 
-#include <QLockFile>
+#include "viewer/catalog/FolderLock.h"
 
 namespace {
 
@@ -174,14 +174,15 @@ TEST(ImportFaults, SecondImportIsRefusedWhileTheFolderIsLocked) {
     CatalogueFolder f;
     f.import(catalogueLines(2, "Старый"));
     const auto before = snapshot(f.state.PathKatalog);
-    QLockFile other(f.file(catalogue::LockFileName));
-    ASSERT_TRUE(other.tryLock(0));
+    std::unique_ptr<catalogue::FolderLock> other;
+    ASSERT_EQ(catalogue::FolderLock::tryLock(f.file(catalogue::LockFileName), other),
+              catalogue::FolderLock::Result::Locked);
     RecordingUi ui;
     writeAll(f.priceListPath(), crlfLines(catalogueLines(3, "Новый")));
     EXPECT_FALSE(AnalizBD(f.state, ui, f.priceListPath()));
     EXPECT_EQ(ui.messages, QStringList({"Каталог сейчас обновляет другая копия программы. Дождитесь окончания и "
                                         "повторите обновление."}));
-    other.unlock();
+    other.reset();
     EXPECT_TRUE(sameFiles(before, snapshot(f.state.PathKatalog)));
 }
 

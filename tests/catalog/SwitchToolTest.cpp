@@ -2,73 +2,16 @@
 // while a second import comes, run as a user who may not change the files, and
 // the maintainer tool's command-line edges.
 #include "tests/catalog/CatalogFixtures.h"
+#include "tests/catalog/ToolRunner.h"
 #include "viewer/catalog/CatalogueCommit.h"
 #include "tests/support/QtPrinters.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QThread>
 
 #include <csignal>
 #include <unistd.h>
 
 namespace {
-
-struct ToolRun {
-    int code = -1;
-    bool crashed = false;
-    QByteArray out;
-    QByteArray err;
-};
-
-struct Options {
-    QStringList env;            // NAME=value pairs added to the environment
-    bool asNobody = false;      // as root: run as the user nobody
-    QString stdoutFile;         // stdout goes to this file
-};
-
-Options withEnv(const QString& pair) {
-    Options o;
-    o.env << pair;
-    return o;
-}
-
-void prepare(QProcess& p, const QStringList& args, const Options& o) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& pair : o.env) env.insert(pair.section('=', 0, 0), pair.section('=', 1));
-    p.setProcessEnvironment(env);
-    if (!o.stdoutFile.isEmpty()) p.setStandardOutputFile(o.stdoutFile);
-    if (o.asNobody)
-        p.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", KATALOG_TOOL} + args);
-    else
-        p.start(QStringLiteral(KATALOG_TOOL), args);
-}
-
-ToolRun tool(const QStringList& args, const Options& o = {}) {
-    QProcess p;
-    prepare(p, args, o);
-    ToolRun r;
-    if (!p.waitForFinished(60000)) return r;
-    r.crashed = p.exitStatus() != QProcess::NormalExit;
-    r.code = r.crashed ? -1 : p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-QMap<QString, QByteArray> catalogueFiles(const QString& folder) {
-    auto files = snapshot(folder);
-    for (const QString& name : files.keys())
-        if (name.startsWith("~import-") || name == catalogue::LockFileName) files.remove(name);
-    return files;
-}
-
-// A folder holding a copy of the files of another.
-void restore(const QString& folder, const QMap<QString, QByteArray>& files) {
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    for (auto it = files.begin(); it != files.end(); ++it) writeAll(folder + it.key(), it.value());
-}
 
 bool isRoot() { return ::geteuid() == 0; }
 
@@ -218,10 +161,8 @@ TEST(CatalogueSwitch, FilesTheUserMayNotChangeAreKept) {
             QStringList expected;
             for (const QString& name : c.named) expected << "Файл \"" + folder + name + "\" сохранить не возможно.";
             EXPECT_EQ(lines, expected) << c.name;
-        } else {
-            ASSERT_EQ(lines.size(), 11) << c.name << r.err.toStdString();
-            EXPECT_EQ(lines[0], "Файл \"" + folder + "1.dat\" сохранить не возможно.");
-            EXPECT_EQ(lines[10], "... и ещё 10 файлов.");
+        } else {  // no lock can be made there: refused, naming the folder
+            EXPECT_EQ(lines, QStringList{"В папку \"" + folder + "\" записать не возможно."}) << c.name;
         }
     }
 }

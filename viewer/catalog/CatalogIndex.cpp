@@ -33,6 +33,8 @@ bool ReadIndex(ViewerState& state) {
     QFile file(IndexPath(state.PathKatalog));
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();
+    // Part of an index is no catalogue: a read error leaves no sections.
+    if (file.error() != QFileDevice::NoError) return false;
     file.close();
     textfile::TextReader reader(bytes);
     // An empty file holds no upper index at all: no sections, not one empty one.
@@ -62,9 +64,18 @@ bool ReadIndex(ViewerState& state) {
     return true;
 }
 
-bool LoadCatalogueFolder(ViewerState& state, const QString& folder) {
+// Completes an interrupted switch; false (and the reason in `problem`) when
+// the folder may hold a mix of two catalogues and must not be read.
+static bool recoverFolder(const QString& pathKatalog, filemsg::Quote quote, QString* problem) {
+    const catalogue::Recovery recovery = catalogue::Recover(pathKatalog);
+    if (recovery.whole) return true;
+    if (problem) *problem = catalogue::FaultMessage(*recovery.fault, quote);
+    return false;
+}
+
+bool LoadCatalogueFolder(ViewerState& state, const QString& folder, QString* problem) {
     state.PathKatalog = WithTrailingSeparator(folder);
-    catalogue::Recover(state.PathKatalog);
+    if (!recoverFolder(state.PathKatalog, filemsg::Quote::DoubleQuote, problem)) return false;
     return ReadIndex(state);
 }
 
@@ -83,13 +94,19 @@ QByteArray IndexBytes(const QVector<Razdel>& razdely) {
     return out;
 }
 
-QString ReadStartupFiles(ViewerState& state) {
+QString ReadStartupFiles(ViewerState& state, QString* catalogueProblem) {
     state.AppPath = WithTrailingSeparator(state.AppPath);
     state.RefID = MakeRefID(ReadPartnerID(state.AppPath));
     state.PathKatalog = KatalogFolder(state.AppPath);
     // An import interrupted while it put the new catalogue in place is
-    // completed before anything reads the catalogue.
-    catalogue::Recover(state.PathKatalog);
-    ReadIndex(state);
+    // completed before anything reads the catalogue; one that cannot be
+    // completed now leaves the catalogue empty until it can.
+    if (recoverFolder(state.PathKatalog, filemsg::Quote::Apostrophes, catalogueProblem)) {
+        ReadIndex(state);
+    } else {
+        state.Razdely.clear();
+        state.KolRazdelov = -1;
+        state.KolDiskov = 0;
+    }
     return ReadStyleName(state.PathKatalog);
 }

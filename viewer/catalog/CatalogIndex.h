@@ -25,13 +25,16 @@ bool ReadIndex(ViewerState& state);
 
 // Points the state at a catalogue folder (PathKatalog = folder + separator),
 // completes a switch an interrupted import left half done, and reads its
-// index. For tools that work on a catalogue without the viewer.
-bool LoadCatalogueFolder(ViewerState& state, const QString& folder);
+// index. For tools that work on a catalogue without the viewer. False when
+// the index could not be read, or the switch could not be completed (the
+// folder is then not read; `problem` says why).
+bool LoadCatalogueFolder(ViewerState& state, const QString& folder, QString* problem = nullptr);
 
 // The viewer's start-up reading in order: partner ID into RefID, PathKatalog
 // from AppPath, an interrupted catalogue switch completed, the catalogue index.
-// Returns the name of the style to load.
-QString ReadStartupFiles(ViewerState& state);
+// Returns the name of the style to load. A switch that cannot be completed
+// leaves no sections, and its reason in `catalogueProblem`.
+QString ReadStartupFiles(ViewerState& state, QString* catalogueProblem = nullptr);
 
 // Writing: the upper index line, then one entry per section.
 void AppendIndexHeader(QByteArray& out, qint32 kolRazdelov);

@@ -1,24 +1,26 @@
 #include "viewer/catalog/CatalogueCommit.h"
 
-#include "viewer/catalog/CatalogIndex.h"
-#include "textfile/Cp1251.h"
-#include "viewer/core/StartupFiles.h"
+#include "common/Logging.h"
 #include "textfile/TextFile.h"
+#include "viewer/catalog/CatalogIndex.h"
+#include "viewer/catalog/FolderLock.h"
+#include "viewer/catalog/Journal.h"
+#include "viewer/core/StartupFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <csignal>
-#include <optional>
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -27,10 +29,11 @@ namespace catalogue {
 const QString LockFileName = QStringLiteral("Каталог.lock");
 const QString JournalFileName = QStringLiteral("Каталог.journal");
 
+const QString CompletedLaterMessage =
+    QStringLiteral("Обновление каталога будет завершено при следующем открытии каталога.");
+
 namespace {
 
-const QByteArray kJournalHead = "katalog journal 1";
-const QByteArray kJournalEnd = "end";
 const QString kTempPrefix = QStringLiteral("~import-");
 const QString kTempSuffix = QStringLiteral(".tmp");
 
@@ -78,17 +81,19 @@ constexpr bool kFlushFilesWithFolder = false;
 
 // Makes the folder's entries (new names, renames, removals) durable; with
 // files, also the contents of the files written into it. False when the
-// system reports that flushing the files failed: their bytes may never reach
-// the disk.
+// folder cannot be opened for it or the system reports that the flush failed:
+// what was written may never reach the disk.
 bool syncFolder(const QString& folder, bool files = false) {
     bool flushed = true;
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
+    if (fd < 0) {
+        flushed = false;
+    } else {
 #ifdef Q_OS_LINUX
         if (files) flushed = ::syncfs(fd) == 0;
 #endif
-        ::fsync(fd);
+        flushed = ::fsync(fd) == 0 && flushed;
         ::close(fd);
     }
 #else
@@ -122,133 +127,169 @@ bool writeDurably(const QString& path, QByteArrayView bytes, bool flushNow = tru
     return false;
 }
 
-bool isOurTemporary(const QString& name) {
-    return name.startsWith(kTempPrefix) && name.endsWith(kTempSuffix) && !name.contains(QLatin1Char('/')) &&
-           !name.contains(QLatin1Char('\\'));
-}
-
-// A name the journal may rename onto: the index or a section file of this folder.
-bool isCatalogueFileName(const QString& name) {
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) return false;
-    for (const QChar c : name)
-        if (c.unicode() < 32) return false;
-    return name == IndexFileName || name.endsWith(QStringLiteral(".dat"));
-}
-
 // The platform's rename, which replaces an existing file atomically (Qt's
 // own renames refuse to replace).
 bool replaceFile(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-struct Rename {
-    QString temp;
-    QString final;
+enum class Presence { Present, Absent, Unknown };
+
+// Only "no such file" says a file is absent: any other error leaves it unknown.
+Presence presence(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0) return Presence::Present;
+    return errno == ENOENT ? Presence::Absent : Presence::Unknown;
+#else
+    return QFileInfo::exists(path) ? Presence::Present : Presence::Absent;
+#endif
+}
+
+struct RollForward {
+    Recovery result;
+    bool completed = false;  // a whole journal was carried out and removed
 };
 
-QByteArray journalBytes(const std::vector<Rename>& renames) {
-    QByteArray out;
-    textfile::appendTextLine(out, QByteArrayView(kJournalHead));
-    for (const Rename& r : renames) {
-        textfile::appendTextLine(out, QStringView(r.temp));
-        textfile::appendTextLine(out, QStringView(r.final));
-    }
-    textfile::appendTextLine(out, QByteArrayView(kJournalEnd));
-    return out;
-}
-
-// The renames of a journal; nullopt for a damaged one (cut short, or naming
-// files that are no part of a catalogue), which is never acted on.
-std::optional<std::vector<Rename>> readJournal(const QString& path) {
-    auto reader = textfile::TextReader::open(path);
-    if (!reader) return std::nullopt;
-    if (reader->lineBytes() != kJournalHead) return std::nullopt;
-    std::vector<Rename> renames;
-    for (;;) {
-        const auto temp = reader->lineBytes();
-        if (!temp) return std::nullopt;
-        if (*temp == kJournalEnd) break;
-        const auto final = reader->lineBytes();
-        if (!final) return std::nullopt;
-        Rename r{cp1251::decode(*temp), cp1251::decode(*final)};
-        if (!isOurTemporary(r.temp) || !isCatalogueFileName(r.final)) return std::nullopt;
-        renames.push_back(std::move(r));
-    }
-    return renames;
-}
-
-// Step 4 of the switch, from the journal. True when it is complete (or there
-// was nothing to complete).
-bool rollForward(const QString& folder, QString* failedName = nullptr) {
+// Step 4 of the switch, from the journal.
+RollForward rollForward(const QString& folder) {
     const QString journal = folder + JournalFileName;
-    if (!QFileInfo::exists(journal)) return true;
-    const auto renames = readJournal(journal);
-    if (!renames) {
-        // Never acted on: the temporaries it names go with the stale ones.
-        QFile::remove(journal);
-        return true;
+    const JournalRead read = ReadJournal(journal);
+    switch (read.state) {
+    case JournalRead::State::Absent:
+        return {};
+    case JournalRead::State::Unreadable:
+        return {Recovery{false, Fault{Fault::Kind::CannotRead, journal}}};
+    case JournalRead::State::Damaged:
+        // Never completed by its writer, so never acted on: the temporaries
+        // it names go with the stale ones.
+        if (!QFile::remove(journal)) qCInfo(lcKatalog) << "damaged journal not removed:" << journal;
+        return {};
+    case JournalRead::State::Whole:
+        break;
     }
     int done = 0;
-    for (const Rename& r : *renames) {
+    for (const Rename& r : read.renames) {
         const QString temp = folder + r.temp;
-        if (QFileInfo::exists(temp)) {
-            if (!replaceFile(temp, folder + r.final)) {
-                if (failedName) *failedName = r.final;
-                return false;
-            }
+        switch (presence(temp)) {
+        case Presence::Present:
+            if (!replaceFile(temp, folder + r.final))
+                return {Recovery{false, Fault{Fault::Kind::CannotSave, folder + r.final}}};
             trace(QStringLiteral("rename ") + r.final);
+            break;
+        case Presence::Absent:  // renamed by an earlier try
+            break;
+        case Presence::Unknown:
+            return {Recovery{false, Fault{Fault::Kind::CannotRead, temp}}};
         }
         reached(QStringLiteral("rename:%1").arg(++done));
     }
-    syncFolder(folder);
+    // Every file is in place; until the renames are on disk the journal stays,
+    // so the next opening flushes them again.
+    if (!syncFolder(folder)) return {Recovery{true, Fault{Fault::Kind::CannotSave, folder}}};
     reached(QStringLiteral("renamed"));
-    QFile::remove(journal);
+    if (!QFile::remove(journal)) {
+        qCInfo(lcKatalog) << "journal not removed:" << journal;  // the next opening finds nothing to rename
+        return {};
+    }
     trace(QStringLiteral("journal-removed"));
-    syncFolder(folder);
+    if (!syncFolder(folder)) qCInfo(lcKatalog) << "removal of the journal not flushed:" << folder;
+    return {Recovery{}, true};
+}
+
+// Whether the journal has nothing left to rename, for a folder the switch
+// cannot change: the catalogue in it is whole then.
+bool nothingLeftToRename(const QString& folder) {
+    const JournalRead read = ReadJournal(folder + JournalFileName);
+    if (read.state == JournalRead::State::Unreadable) return false;
+    for (const Rename& r : read.renames)
+        if (presence(folder + r.temp) != Presence::Absent) return false;
     return true;
 }
 
 // Temporaries of killed imports, also those of the fixed names earlier
-// versions used ("<key>.dat.tmp", "Каталог.ini.tmp"). Files only.
+// versions used ("<key>.dat.tmp", "Каталог.ini.tmp") and the helper file of
+// their lock. Files only.
 void removeStaleTemporaries(const QString& folder) {
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& e : entries) {
         const QString name = e.fileName();
-        if (isOurTemporary(name) || name.endsWith(QStringLiteral(".dat.tmp")) ||
-            name == IndexFileName + QStringLiteral(".tmp"))
-            QFile::remove(e.filePath());
+        if (IsOurTemporary(name) || name.endsWith(QStringLiteral(".dat.tmp")) ||
+            name == IndexFileName + QStringLiteral(".tmp") || name == LockFileName + QStringLiteral(".rmlock"))
+            if (!QFile::remove(e.filePath())) qCInfo(lcKatalog) << "temporary not removed:" << e.filePath();
     }
 }
 
-std::unique_ptr<QLockFile> makeLock(const QString& folder) {
-    auto lock = std::make_unique<QLockFile>(folder + LockFileName);
-    // Only a lock whose process is gone is stale: an import may take minutes.
-    lock->setStaleLockTime(0);
-    return lock;
+// Whether this process may make files in the folder.
+bool folderWritable(const QString& folder) {
+#ifdef Q_OS_UNIX
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) == 0;
+#else
+    return QFileInfo(folder).isWritable();
+#endif
 }
 
 }  // namespace
 
 void SetTraceForTests(std::function<void(const QString&)> trace) { traceHook() = std::move(trace); }
 
-void Recover(const QString& folder) {
-    const QString dir = WithTrailingSeparator(folder);
-    if (!QFileInfo::exists(dir + JournalFileName)) return;
-    auto lock = makeLock(dir);
-    if (!lock->tryLock(0)) return;  // the import that holds it completes its own switch
-    rollForward(dir);
+QString FaultMessage(const Fault& fault, filemsg::Quote quote) {
+    switch (fault.kind) {
+    case Fault::Kind::CannotRead:
+        return filemsg::FileMessage(fault.path, filemsg::CannotRead, quote);
+    case Fault::Kind::CannotSave:
+        return filemsg::FileMessage(fault.path, filemsg::CannotSave, quote);
+    case Fault::Kind::FolderNotWritable:
+        break;
+    }
+    const QString q = quote == filemsg::Quote::DoubleQuote ? QStringLiteral("\"") : QStringLiteral("''");
+    return QStringLiteral("В папку ") + q + fault.path + q + QStringLiteral(" записать не возможно.");
 }
 
-bool CanReplace(const QString& folder, const QString& fileName) {
+Recovery Recover(const QString& folder) {
+    const QString dir = WithTrailingSeparator(folder);
+    switch (presence(dir + JournalFileName)) {
+    case Presence::Absent:
+        return {};
+    case Presence::Unknown:
+        return Recovery{false, Fault{Fault::Kind::CannotRead, dir + JournalFileName}};
+    case Presence::Present:
+        break;
+    }
+    std::unique_ptr<FolderLock> lock;
+    switch (FolderLock::tryLock(dir + LockFileName, lock)) {
+    case FolderLock::Result::Busy:
+        return {};  // the live import that holds it completes its own switch
+    case FolderLock::Result::CannotWrite:
+        if (nothingLeftToRename(dir)) return {};
+        return Recovery{false, Fault{Fault::Kind::FolderNotWritable, dir}};
+    case FolderLock::Result::Locked:
+        break;
+    }
+    const RollForward done = rollForward(dir);
+    if (done.completed) removeStaleTemporaries(dir);
+    if (done.result.fault) qCInfo(lcKatalog) << "catalogue switch not completed:" << done.result.fault->path;
+    return done.result;
+}
+
+Replace CanReplace(const QString& folder, const QString& fileName) {
     if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')))
-        return false;
+        return Replace::No;
     for (const QChar c : fileName)
-        if (c.unicode() < 32) return false;
+        if (c.unicode() < 32) return Replace::No;
     // Longer than a file name may be: writing would fail only at the rename.
-    if (QFile::encodeName(fileName).size() > 255) return false;
+    if (QFile::encodeName(fileName).size() > 255) return Replace::No;
     const QString path = folder + fileName;
-    if (QFile::encodeName(path).size() >= 4096) return false;
-    return !textfile::isWriteProtected(path);
+    if (QFile::encodeName(path).size() >= 4096) return Replace::No;
+    switch (textfile::writeProtection(path)) {
+    case textfile::Protection::None:
+        return Replace::Yes;
+    case textfile::Protection::Protected:
+        return Replace::No;
+    case textfile::Protection::Unknown:
+        break;
+    }
+    return Replace::Unknown;
 }
 
 Update::Update(const QString& folder) : folder_(WithTrailingSeparator(folder)) {
@@ -267,13 +308,28 @@ Update::Start Update::begin() {
     const qint64 limit = qEnvironmentVariableIntValue("KATALOG_TEST_WRITE_LIMIT", &ok);
     writeBudget = ok ? limit : -1;
 
-    lock_ = makeLock(folder_);
-    if (!lock_->tryLock(0)) {
-        const bool busy = lock_->error() == QLockFile::LockFailedError;
-        lock_.reset();
-        return busy ? Start::Busy : Start::NoLock;
+    switch (FolderLock::tryLock(folder_ + LockFileName, lock_)) {
+    case FolderLock::Result::Busy:
+        return Start::Busy;
+    case FolderLock::Result::CannotWrite:
+        fault_ = Fault{Fault::Kind::FolderNotWritable, folder_};
+        return Start::Refused;
+    case FolderLock::Result::Locked:
+        break;
     }
-    rollForward(folder_);
+    // A lock file left behind can be taken again in a folder that takes no
+    // new files: that, not the lock, is what stops this import.
+    if (!folderWritable(folder_)) {
+        fault_ = Fault{Fault::Kind::FolderNotWritable, folder_};
+        return Start::Refused;
+    }
+    // A left-over switch that cannot be completed leaves a mix that only its
+    // journal can mend: nothing of it may be touched.
+    const RollForward left = rollForward(folder_);
+    if (!left.result.whole) {
+        fault_ = left.result.fault;
+        return Start::Refused;
+    }
     removeStaleTemporaries(folder_);
     return Start::Ok;
 }
@@ -293,28 +349,39 @@ bool Update::stage(const QString& fileName, QByteArrayView bytes) {
     return true;
 }
 
-bool Update::commit(QString& failedName) {
-    if (!syncFolder(folder_, /*files=*/true)) {
-        failedName = IndexFileName;  // nothing replaced; the temporaries go
-        return false;
-    }
+Update::Commit Update::fail(Fault fault) {
+    fault_ = std::move(fault);
+    return Commit::Failed;
+}
+
+Update::Commit Update::commit() {
+    const Fault nothingReplaced{Fault::Kind::CannotSave, folder_ + IndexFileName};
+    if (!syncFolder(folder_, /*files=*/true)) return fail(nothingReplaced);
     reached(QStringLiteral("staged"));
 
     std::vector<Rename> renames;
     for (const Staged& s : staged_) renames.push_back(Rename{s.temp, s.final});
+    const QString journal = folder_ + JournalFileName;
     const QString journalTemp = tempName(QStringLiteral("journal"));
     created_ << journalTemp;
-    if (!writeDurably(folder_ + journalTemp, journalBytes(renames)) ||
-        !replaceFile(folder_ + journalTemp, folder_ + JournalFileName)) {
-        QFile::remove(folder_ + journalTemp);
-        failedName = IndexFileName;
-        return false;
+    if (!writeDurably(folder_ + journalTemp, JournalBytes(renames)) || !replaceFile(folder_ + journalTemp, journal))
+        return fail(nothingReplaced);  // the destructor removes the temporaries
+    if (!syncFolder(folder_)) {
+        // The journal may not be on the disk: before the commit point still,
+        // so it is taken back and the old catalogue stays. One that cannot be
+        // taken back stands, and the switch goes on.
+        if (QFile::remove(journal)) {
+            syncFolder(folder_);
+            return fail(nothingReplaced);
+        }
     }
     committed_ = true;  // the switch belongs to the journal now
-    syncFolder(folder_);
     trace(QStringLiteral("journal"));
     reached(QStringLiteral("journal"));
-    return rollForward(folder_, &failedName);
+    const RollForward done = rollForward(folder_);
+    if (!done.result.fault) return Commit::Done;
+    fault_ = done.result.fault;
+    return Commit::Pending;
 }
 
 void Update::removeStaged() {

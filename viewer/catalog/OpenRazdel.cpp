@@ -16,6 +16,7 @@ bool LoadSection(const QString& path, QVector<Tovar>& tovary, DecodingTable& tab
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;  // a read error: not the file's records
     file.close();
     sectionfile::Reader reader(bytes);
     tablica = scrambler::buildTables(reader.kodRnd()).decode;

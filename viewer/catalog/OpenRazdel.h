@@ -20,7 +20,7 @@ QString DekodStroki(const DecodingTable& tablica, QByteArrayView stored);
 // complete record becomes tovary[r] (index 0 stays empty), price as stored,
 // address, name and description decoded. A file shorter than its count gives
 // only the records it holds. False, with nothing changed, when the file
-// cannot be opened.
+// cannot be opened or read.
 bool LoadSection(const QString& path, QVector<Tovar>& tovary, DecodingTable& tablica);
 // The same, with the goods decoded only as they are read.
 bool LoadSection(const QString& path, TovaryList& tovary, DecodingTable& tablica);

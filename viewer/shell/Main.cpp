@@ -2,6 +2,7 @@
 
 #include "webview/BrowserView.h"
 #include "viewer/catalog/CatalogIndex.h"
+#include "viewer/catalog/CatalogueCommit.h"
 #include "viewer/core/StartupFiles.h"
 #include "viewer/tabs/TabSet.h"
 #include "viewer/shell/frmForma.h"
@@ -19,12 +20,15 @@ std::unique_ptr<frmForma> Main(ViewerState& state, const QString& appPath) {
     // Steps 1 to 7: tab slots, folders, partner ID, index, style name.
     state.Paneli = QVector<qint32>(1, 0);
     state.AppPath = WithTrailingSeparator(appPath);
-    const QString styleName = ReadStartupFiles(state);
+    QString catalogueProblem;
+    const QString styleName = ReadStartupFiles(state, &catalogueProblem);
 
     // The style loader sets the caption of the style menu item, so the window
     // exists (not yet shown) before the style is loaded.
     auto form = std::make_unique<frmForma>(state);
     form->OpenStyle(styleName);
+    if (!catalogueProblem.isEmpty())
+        form->Message(catalogueProblem + QLatin1Char('\n') + catalogue::CompletedLaterMessage, ViewerUi::Icon::Critical);
     state.KolNajdeno = -1;
     QApplication::processEvents();
     form->tabs_->header(0)->NoClose();

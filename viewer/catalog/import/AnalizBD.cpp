@@ -1,6 +1,7 @@
 #include "viewer/catalog/import/AnalizBD.h"
 
 #include "viewer/catalog/CatalogIndex.h"
+#include "viewer/catalog/CatalogueCommit.h"
 #include "viewer/catalog/import/CatalogueWriter.h"
 #include "viewer/catalog/import/ImportMessages.h"
 #include "viewer/catalog/import/LineReader.h"
@@ -42,12 +43,25 @@ bool AnalizBD(ViewerState& state, ViewerUi& ui, const QString& path) {
     }
     if (!stored) return fail(kNoGoods);
 
-    const bool replaced = writeCatalogue(state.PathKatalog, kategorii, ui);
+    QString pendingFault;
+    Written written = writeCatalogue(state.PathKatalog, kategorii, ui, pendingFault);
     kategorii.clear();
 
     state.KolRazdelov = -1;
     state.KolDiskov = 0;
-    ReadIndex(state);
+    bool readable = true;
+    if (written == Written::Pending) {
+        // Past the commit point: one more try now, which a passing fault
+        // lets through; otherwise the next opening completes the switch.
+        const catalogue::Recovery again = catalogue::Recover(state.PathKatalog);
+        if (again.whole && !again.fault) {
+            written = Written::Replaced;
+        } else {
+            ui.Message(pendingFault + QLatin1Char('\n') + catalogue::CompletedLaterMessage, ViewerUi::Icon::Critical);
+            readable = again.whole;  // a half-switched folder is not shown
+        }
+    }
+    if (readable) ReadIndex(state);
     ui.ShowRazdel();
-    return replaced;
+    return written == Written::Replaced;
 }

@@ -121,35 +121,51 @@ QByteArray indexBytes(const std::vector<Kategoriya>& kategorii, const std::vecto
 
 }  // namespace
 
-bool writeCatalogue(const QString& folder, const std::vector<Kategoriya>& kategorii, ViewerUi& ui) {
+Written writeCatalogue(const QString& folder, const std::vector<Kategoriya>& kategorii, ViewerUi& ui,
+                       QString& pendingFault) {
     if (!QFileInfo(folder).isDir()) {
         ui.Message(fileMessage(folder, kCannotSave), ViewerUi::Icon::Critical);
-        return false;
+        return Written::Kept;
     }
     catalogue::Update update(folder);
-    if (update.begin() == catalogue::Update::Start::Busy) {
+    switch (update.begin()) {
+    case catalogue::Update::Start::Ok:
+        break;
+    case catalogue::Update::Start::Busy:
         ui.Message(kBusy, ViewerUi::Icon::Critical);
-        return false;
+        return Written::Kept;
+    case catalogue::Update::Start::Refused:
+        ui.Message(catalogue::FaultMessage(*update.fault(), filemsg::Quote::DoubleQuote), ViewerUi::Icon::Critical);
+        return Written::Kept;
     }
-    // Without a lock file the folder takes no files at all: the writes below
-    // fail, and say which files.
 
+    // A file whose place could not even be checked (an I/O error) is no
+    // file the user protected: the import stops there, changing nothing.
+    QStringList unchecked;
     std::vector<Section> sections;
     for (size_t c = 0; c < kategorii.size(); ++c) {
         const Kategoriya& k = kategorii[c];
         if (!k.Baza || k.Baza->KolTovarov <= 0) continue;
         Section s{static_cast<qint32>(c), cp1251::decode(k.Id) + QStringLiteral(".dat"), {}, true, false};
         s.path = folder + s.fileName;
-        s.usable = usableAsFileName(k.Id) && catalogue::CanReplace(folder, s.fileName);
+        const auto replace = usableAsFileName(k.Id) ? catalogue::CanReplace(folder, s.fileName) : catalogue::Replace::No;
+        if (replace == catalogue::Replace::Unknown) unchecked << s.path;
+        s.usable = replace == catalogue::Replace::Yes;
         sections.push_back(std::move(s));
     }
     const QString indexPath = IndexPath(folder);
-    if (!catalogue::CanReplace(folder, IndexFileName)) {
+    const catalogue::Replace index = catalogue::CanReplace(folder, IndexFileName);
+    if (index == catalogue::Replace::Unknown) unchecked << indexPath;
+    if (!unchecked.isEmpty()) {
+        reportUnwritten(ui, unchecked);
+        return Written::Kept;
+    }
+    if (index == catalogue::Replace::No) {
         QStringList unwritten;
         for (const Section& s : sections)
             if (!s.usable) unwritten << s.path;
         reportUnwritten(ui, unwritten << indexPath);
-        return false;
+        return Written::Kept;
     }
 
     const QLocale locale = SorterLocale();
@@ -170,19 +186,25 @@ bool writeCatalogue(const QString& folder, const std::vector<Kategoriya>& katego
     // the previous one is worth more.
     if (failed || !anyWritten) {
         reportUnwritten(ui, unwritten);
-        return false;
+        return Written::Kept;
     }
     if (!update.stage(IndexFileName, indexBytes(kategorii, sections, locale))) {
         reportUnwritten(ui, unwritten << indexPath);
-        return false;
+        return Written::Kept;
     }
-    QString failedName;
-    if (!update.commit(failedName)) {
-        reportUnwritten(ui, unwritten << folder + failedName);
-        return false;
+    switch (update.commit()) {
+    case catalogue::Update::Commit::Done:
+        reportUnwritten(ui, unwritten);
+        return Written::Replaced;
+    case catalogue::Update::Commit::Failed:
+        reportUnwritten(ui, unwritten << update.fault()->path);
+        return Written::Kept;
+    case catalogue::Update::Commit::Pending:
+        break;
     }
     reportUnwritten(ui, unwritten);
-    return true;
+    pendingFault = catalogue::FaultMessage(*update.fault(), filemsg::Quote::DoubleQuote);
+    return Written::Pending;
 }
 
 }  // namespace priceimport

@@ -16,6 +16,13 @@ namespace priceimport {
 // reported; any other failure (a full disk, an I/O error, a protected index,
 // another import running) changes nothing. All files that could not be written
 // are reported in one message: the first ten, then how many more.
-bool writeCatalogue(const QString& folder, const std::vector<Kategoriya>& kategorii, ViewerUi& ui);
+//
+// Pending: the switch passed its commit point but could not be completed
+// (a rename or the last flush failed); the journal completes it at the next
+// opening. Nothing is reported then: the caller tries once more first, and
+// reports `pendingFault` only if that fails too.
+enum class Written { Replaced, Kept, Pending };
+Written writeCatalogue(const QString& folder, const std::vector<Kategoriya>& kategorii, ViewerUi& ui,
+                       QString& pendingFault);
 
 }  // namespace priceimport
