@@ -24,8 +24,25 @@ bool isIdentifier(QStringView word) {
     return true;
 }
 
+// Names a page takes for something else than an installed family: the
+// generic families and keywords of style sheets, and the font configuration's
+// own aliases, which the font library lists beside the real families.
+bool isGenericName(const QString& family) {
+    static const QSet<QString> generic = {
+        QStringLiteral("serif"),         QStringLiteral("sans-serif"), QStringLiteral("monospace"),
+        QStringLiteral("cursive"),       QStringLiteral("fantasy"),    QStringLiteral("system-ui"),
+        QStringLiteral("math"),          QStringLiteral("emoji"),      QStringLiteral("fangsong"),
+        QStringLiteral("ui-serif"),      QStringLiteral("ui-sans-serif"), QStringLiteral("ui-monospace"),
+        QStringLiteral("ui-rounded"),    QStringLiteral("inherit"),    QStringLiteral("initial"),
+        QStringLiteral("unset"),         QStringLiteral("revert"),     QStringLiteral("default"),
+        QStringLiteral("sans serif"),    QStringLiteral("sans"),       QStringLiteral("mono"),
+    };
+    return generic.contains(family.toLower());
+}
+
 // The pages name the family as it stands, without quotes.
 bool usableInPages(const QString& family) {
+    if (isGenericName(family)) return false;
     const QStringList words = family.split(QLatin1Char(' '));
     return std::all_of(words.begin(), words.end(), [](const QString& w) { return isIdentifier(w); });
 }

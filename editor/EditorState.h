@@ -36,9 +36,9 @@ const std::array<QString, 25>& SampleSectionNames();
 // case) and as a page names it: without the foundry the font library adds to
 // a family that several foundries make ("C059 [urw]" is offered as "C059").
 // Only names a style file (windows-1251) can hold, and a page can use as they
-// stand (words that are CSS identifiers, so no word starting with a digit);
-// any other would be saved as question marks or leave the page in its default
-// font.
+// stand (words that are CSS identifiers, so no word starting with a digit;
+// no generic name such as "Monospace" or the alias "Sans Serif"); any other
+// would be saved as question marks or leave the page in its default font.
 QStringList OfferedFontFamilies(const QStringList& installed);
 
 // The new-style values: the default elements with their rule bodies, the link

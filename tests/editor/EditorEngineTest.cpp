@@ -189,7 +189,8 @@ TEST(FontList, OffersFamilyNamesAsAPageUsesThemEachOnce) {
     // As the font library lists them when several foundries make one family.
     const QStringList installed{"Arial",       "C059 [UKWN]",         "C059 [urw]",     "DejaVu Sans",
                                 "dejavu sans", "Font Awesome 5 Free", "Nimbus Mono PS [urw]", "Noto-Sans_Ex",
-                                "8514oem",     "Symbol Neu [a] [b]",  "Helvetica [Adobe]",    "Z003"};
+                                "8514oem",     "Symbol Neu [a] [b]",  "Helvetica [Adobe]",    "Z003",
+                                "Monospace", "Sans Serif", "Serif", "cursive"};
     EXPECT_EQ(veltra::OfferedFontFamilies(installed),
               (QStringList{"Arial", "Helvetica", "C059", "DejaVu Sans", "Nimbus Mono PS", "Noto-Sans_Ex", "Z003"}));
 }
