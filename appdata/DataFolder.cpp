@@ -79,6 +79,7 @@ Folders Resolve(const QString& programFolder, const QString& userDataFolder) {
     const QString share = InstalledShareFolder(programFolder);
     if (!share.isEmpty()) {
         f.shipped = share;
+        f.installed = true;
     } else if (QFileInfo(QDir::fromNativeSeparators(programFolder)).isWritable()) {
         f.files = native(programFolder);
         return f;
@@ -113,10 +114,24 @@ QString UserDataFolder() {
     return base + QLatin1Char('/') + QLatin1String(ProductFolderName);
 }
 
-QString FilesFolder(const QString& programFolder) {
-    const Folders folders = Resolve(programFolder, UserDataFolder());
-    Prepare(folders);
-    return folders.files;
+Place Settle(const QString& programFolder, const QString& userDataFolder) {
+    const Folders folders = Resolve(programFolder, userDataFolder);
+    Place place;
+    place.files = folders.files;
+    if (!Prepare(folders)) {
+        place.files = folders.shipped;
+        place.notCreated = QDir::toNativeSeparators(QDir::cleanPath(QDir::fromNativeSeparators(userDataFolder)));
+    }
+    place.openFolder = place.files;
+    if (folders.installed) {
+        const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        place.openFolder = native(QFileInfo(downloads).isDir() ? downloads : QDir::homePath());
+    }
+    return place;
+}
+
+QString NotCreatedMessage(const QString& folder) {
+    return QStringLiteral("Папку ''") + folder + QStringLiteral("'' создать не возможно.");
 }
 
 }  // namespace appdata

@@ -26,6 +26,7 @@ struct Folders {
     QString files;    // where the programs read and write, ending with the platform's separator
     QString shipped;  // where the shipped styles, help page and demo catalogue lie; empty for a portable copy
     bool perUser = false;
+    bool installed = false;  // shipped files in share/, beside a "bin" folder
 };
 
 // The shipped files of an installed copy: programFolder/../share/katalog-orvex
@@ -51,8 +52,22 @@ bool Prepare(const Folders& folders);
 // their application names.
 QString UserDataFolder();
 
-// Resolve + Prepare for the running program; returns the folder its files
-// are in, ending with a separator.
-QString FilesFolder(const QString& programFolder);
+// What a program settles on at start.
+struct Place {
+    QString files;       // where its files are, ending with the platform's separator
+    QString openFolder;  // where the price-list open dialog starts
+    QString notCreated;  // the user's data folder when it could not be created; empty otherwise
+};
+
+// Resolve + Prepare for a program in programFolder. When the user's data
+// folder cannot be created (a read-only home), the shipped files are used
+// where they lie, so that the programs still start with the shipped style,
+// help page and demo catalogue; notCreated then names the folder. An
+// installed copy starts the open dialog in the user's download folder, where
+// the browser put the price list; a portable copy in its files folder.
+Place Settle(const QString& programFolder, const QString& userDataFolder);
+
+// The message about a data folder that could not be created.
+QString NotCreatedMessage(const QString& folder);
 
 }  // namespace appdata

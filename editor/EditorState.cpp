@@ -4,13 +4,65 @@
 #include "editor/Preview.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 
 namespace veltra {
 
+namespace {
+
+// A word a page takes as part of an unquoted family name: a CSS identifier
+// (letters, "_", non-ASCII, then digits and "-" too; an optional leading "-").
+bool isIdentifier(QStringView word) {
+    auto starts = [](QChar c) { return c.isLetter() || c == u'_' || c.unicode() >= 0x80; };
+    qsizetype i = 0;
+    if (i < word.size() && word[i] == u'-') ++i;
+    if (i >= word.size() || !starts(word[i])) return false;
+    for (++i; i < word.size(); ++i)
+        if (!starts(word[i]) && !word[i].isDigit() && word[i] != u'-') return false;
+    return true;
+}
+
+// Names a page takes for something else than an installed family: the
+// generic families and keywords of style sheets, and the font configuration's
+// own aliases, which the font library lists beside the real families.
+bool isGenericName(const QString& family) {
+    static const QSet<QString> generic = {
+        QStringLiteral("serif"),         QStringLiteral("sans-serif"), QStringLiteral("monospace"),
+        QStringLiteral("cursive"),       QStringLiteral("fantasy"),    QStringLiteral("system-ui"),
+        QStringLiteral("math"),          QStringLiteral("emoji"),      QStringLiteral("fangsong"),
+        QStringLiteral("ui-serif"),      QStringLiteral("ui-sans-serif"), QStringLiteral("ui-monospace"),
+        QStringLiteral("ui-rounded"),    QStringLiteral("inherit"),    QStringLiteral("initial"),
+        QStringLiteral("unset"),         QStringLiteral("revert"),     QStringLiteral("default"),
+        QStringLiteral("sans serif"),    QStringLiteral("sans"),       QStringLiteral("mono"),
+    };
+    return generic.contains(family.toLower());
+}
+
+// The pages name the family as it stands, without quotes.
+bool usableInPages(const QString& family) {
+    if (isGenericName(family)) return false;
+    const QStringList words = family.split(QLatin1Char(' '));
+    return std::all_of(words.begin(), words.end(), [](const QString& w) { return isIdentifier(w); });
+}
+
+}  // namespace
+
 QStringList OfferedFontFamilies(const QStringList& installed) {
-    QStringList offered;
-    for (const QString& family : installed)
-        if (cp1251::canEncode(family)) offered << family;
+    QStringList offered{QStringLiteral("Arial"), QStringLiteral("Helvetica")};
+    QSet<QString> seen{QStringLiteral("arial"), QStringLiteral("helvetica")};
+    // The font library tells apart one family from several foundries as
+    // "Family [foundry]"; a page knows the family only.
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+    for (QString family : installed) {
+        family.remove(foundry);
+        if (!cp1251::canEncode(family) || !usableInPages(family)) continue;
+        if (!seen.contains(family.toLower())) {
+            seen.insert(family.toLower());
+            offered << family;
+        }
+    }
     return offered;
 }
 

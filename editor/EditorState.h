@@ -31,9 +31,14 @@ struct EditorState {
 // The 25 sample section names, in order.
 const std::array<QString, 25>& SampleSectionNames();
 
-// The font families the font list offers, in the system's order: only those
-// whose names a style file (windows-1251) can hold; any other would be saved
-// as question marks.
+// The font families the font list offers: "Arial" and "Helvetica", then the
+// installed families in the system's order, each name once (whatever its
+// case) and as a page names it: without the foundry the font library adds to
+// a family that several foundries make ("C059 [urw]" is offered as "C059").
+// Only names a style file (windows-1251) can hold, and a page can use as they
+// stand (words that are CSS identifiers, so no word starting with a digit;
+// no generic name such as "Monospace" or the alias "Sans Serif"); any other
+// would be saved as question marks or leave the page in its default font.
 QStringList OfferedFontFamilies(const QStringList& installed);
 
 // The new-style values: the default elements with their rule bodies, the link

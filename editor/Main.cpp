@@ -20,9 +20,6 @@ std::unique_ptr<frmForma> Main(EditorState& state, const QString& appPath) {
     auto form = std::make_unique<frmForma>(state);
     form->show();
 
-    // "Arial" usually comes twice: the list is taken as the system gives it.
-    form->usrFont1->AddFont(QStringLiteral("Arial"));
-    form->usrFont1->AddFont(QStringLiteral("Helvetica"));
     for (const QString& family : families) form->usrFont1->AddFont(family);
 
     // The section-list sample needs its names before the first preview.

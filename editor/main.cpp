@@ -2,6 +2,8 @@
 
 #include "webview/BrowserView.h"
 #include "appdata/DataFolder.h"
+#include "common/Product.h"
+#include "seams/Seams.h"
 #include "editor/Main.h"
 #include "seams/QtTranslation.h"
 #include "editor/frmForma.h"
@@ -18,8 +20,11 @@ int main(int argc, char** argv) {
     QIcon icon(QStringLiteral(":/icons/48x48/apps/example.orvex.veltra.png"));
     icon.addFile(QStringLiteral(":/icons/256x256/apps/example.orvex.veltra.png"));
     app.setWindowIcon(icon);
-    veltra::EditorState state;
     // The same folder as the viewer's, so that a saved style appears in its chooser.
-    auto form = veltra::Main(state, appdata::FilesFolder(veltra::ApplicationFolder()));
+    const appdata::Place place = appdata::Settle(veltra::ApplicationFolder(), appdata::UserDataFolder());
+    if (!place.notCreated.isEmpty())
+        seams::message(nullptr, product::EditorTitle, appdata::NotCreatedMessage(place.notCreated), QMessageBox::Critical);
+    veltra::EditorState state;
+    auto form = veltra::Main(state, place.files);
     return app.exec();
 }

@@ -4,7 +4,8 @@
 #
 #   scripts/setup.sh            install + build
 #   scripts/setup.sh --run      ... then start the viewer on the demo catalogue
-#   scripts/setup.sh --test     ... then run every test, then build the engine,
+#   scripts/setup.sh --test     ... then run every test (in the environment's
+#                               locale, then again in ru_RU.UTF-8), then build the engine,
 #                               the tool and the fuzz targets once more with
 #                               ASan + UBSan (build-asan/), run their tests and
 #                               fuzz each target for KATALOG_FUZZ_SECONDS (30)
@@ -19,7 +20,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev
   libxml2-utils time xvfb xauth
-  fonts-dejavu-core
+  fonts-dejavu-core locales
   dpkg-dev file desktop-file-utils appstream
   clang-14 libclang-rt-14-dev llvm-14
 )
@@ -43,11 +44,23 @@ export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} $([ "$(id -u)
 
 case "${1:-}" in
   --test)
+    # The suite also runs in the users' own setting: a Russian locale, whose
+    # decimal mark is a comma.
+    if ! locale -a 2>/dev/null | grep -iE '^ru_RU\.utf-?8$' >/dev/null; then
+      sudo=""
+      [ "$(id -u)" -eq 0 ] || sudo="sudo"
+      $sudo sed -i -E 's/^# *(ru_RU\.UTF-8 UTF-8)/\1/' /etc/locale.gen
+      grep -qE '^ru_RU\.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+      $sudo locale-gen >/dev/null
+    fi
     status=0
     (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300) 2>&1 |
       tee "$build/ctest.log" || status=1
+    (cd "$build" && LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 QT_QPA_PLATFORM=offscreen \
+      ctest --output-on-failure --timeout 300) 2>&1 | tee "$build/ctest-ru.log" || status=1
     "$here/scripts/fuzz.sh" --ctest "${KATALOG_FUZZ_SECONDS:-30}" || status=1
     echo "tests: $(grep -E 'tests passed' "$build/ctest.log" | tail -1)"
+    echo "tests (ru_RU.UTF-8): $(grep -E 'tests passed' "$build/ctest-ru.log" | tail -1)"
     exit "$status"
     ;;
   --package)

@@ -7,11 +7,7 @@
 #include <cerrno>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <cfenv>
-#include <cmath>
 #include <cstring>
-#include <cstdlib>
-#include <limits>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -70,18 +66,9 @@ std::optional<QString> TextReader::line() {
 std::optional<qint64> TextReader::numberField() {
     skipBlanks();
     if (atEnd()) return std::nullopt;
-    bool negative = false;
-    if (data_.at(pos_) == '-' || data_.at(pos_) == '+') {
-        negative = data_.at(pos_) == '-';
-        ++pos_;
-    }
-    qint64 value = 0;
-    while (pos_ < data_.size() && data_.at(pos_) >= '0' && data_.at(pos_) <= '9') {
-        if (value < std::numeric_limits<qint64>::max() / 10) value = value * 10 + (data_.at(pos_) - '0');
-        ++pos_;
-    }
+    const qint64 value = leadingInteger(data_, pos_);
     skipPastDelimiter();
-    return negative ? -value : value;
+    return value;
 }
 
 std::optional<QByteArray> TextReader::textFieldBytes() {
@@ -183,38 +170,6 @@ SaveResult saveFile(const QString& path, QByteArrayView bytes) {
     }
 #endif
     return file.commit() ? SaveResult::Saved : SaveResult::WriteFailed;
-}
-
-double leadingNumber(QStringView text) {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-    QByteArray number;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) number.append(char(text[i++].unicode()));
-    auto isDigit = [&](qsizetype k) { return k < text.size() && text[k] >= u'0' && text[k] <= u'9'; };
-    bool anyDigit = false;
-    while (isDigit(i)) {
-        number.append(char(text[i++].unicode()));
-        anyDigit = true;
-    }
-    if (i < text.size() && text[i] == u'.' && isDigit(i + 1)) {
-        number.append('.');
-        ++i;
-        while (isDigit(i)) number.append(char(text[i++].unicode()));
-        anyDigit = true;
-    }
-    return anyDigit ? std::strtod(number.constData(), nullptr) : 0.0;
-}
-
-std::optional<qint32> leadingInt32(QStringView text) {
-    const double value = leadingNumber(text);
-    // nearbyint rounds in the current mode, to nearest with ties to even by default.
-    const int saved = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(value);
-    std::fesetround(saved);
-    if (!(rounded >= std::numeric_limits<qint32>::min() && rounded <= std::numeric_limits<qint32>::max()))
-        return std::nullopt;
-    return static_cast<qint32>(rounded);
 }
 
 }  // namespace textfile

@@ -3,6 +3,8 @@
 // lines ending in CR LF. A whole line ends at CR LF or at a lone CR; a lone LF
 // never ends a line and stays part of the text.
 
+#include "textfile/Numbers.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -108,12 +110,5 @@ enum class SaveResult {
 // although renaming over it would succeed. A device such as /dev/null is
 // written directly.
 SaveResult saveFile(const QString& path, QByteArrayView bytes);
-
-// The leading number of a text: optional blanks, sign, digits and decimal
-// part; reading stops at the first other character; no number gives 0.
-double leadingNumber(QStringView text);
-// The leading number rounded to a whole number, halves going to the even
-// neighbour; nullopt when it lies outside the signed 32-bit range.
-std::optional<qint32> leadingInt32(QStringView text);
 
 }  // namespace textfile

@@ -8,6 +8,11 @@ bool isWebScheme(const QString& scheme) {
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
+bool isWebAddress(const QString& address) {
+    const QUrl url(address.trimmed(), QUrl::TolerantMode);
+    return url.isValid() && isWebScheme(url.scheme().toLower());
+}
+
 QString canonical(const QString& address) {
     if (address.isEmpty()) return address;
     QUrl url(address);

@@ -62,6 +62,7 @@ BrowserView::BrowserView(QWidget* parent) : QWidget(parent), id_(nextViewId()) {
             [this](const QString& url) { emit StatusTextChange(canonicalAddress(url)); });
     connect(page_, &BrowserPage::navigationRequested, this, &BrowserView::onNavigationRequested);
     connect(page_, &QWebEnginePage::loadingChanged, this, &BrowserView::onLoadingChanged);
+    connect(page_, &QWebEnginePage::urlChanged, this, &BrowserView::keepOwnPage);
 }
 
 BrowserView::~BrowserView() {
@@ -136,6 +137,7 @@ void BrowserView::WriteDocument(const QString& html) {
 }
 
 void BrowserView::startOwn(const QUrl& url) {
+    ownUrl_ = url;
     loadPending_ = true;
     loadStarted_ = false;
     if (inEngineCallback_ > 0) {
@@ -167,6 +169,17 @@ void BrowserView::onNavigationRequested(const QUrl& url, bool* cancel, bool defe
             for (const QUrl& u : held) page_->loadOwn(u);
         });
     }
+}
+
+void BrowserView::keepOwnPage(const QUrl& url) {
+    // The catalogue view never leaves the program's pages. Some addresses
+    // ("about:blank") the engine takes inside the page, without asking
+    // whether it may navigate: the program's page is put back at once.
+    auto own = [this](const QUrl& u) { return u == ownUrl_ || PageSchemeHandler::isOwnPage(u); };
+    if (!catalogueMode_ || url.isEmpty() || ownUrl_.isEmpty() || own(url)) return;
+    QTimer::singleShot(0, this, [this, own] {
+        if (!own(page_->url())) page_->loadOwn(ownUrl_);
+    });
 }
 
 bool BrowserView::restartInterruptedWrite(const QWebEngineLoadingInfo& info) {

@@ -111,6 +111,7 @@ private:
     QUrl localFileAddress(const QString& path);
     void onNavigationRequested(const QUrl& url, bool* cancel, bool deferred);
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    void keepOwnPage(const QUrl& url);
     bool restartInterruptedWrite(const QWebEngineLoadingInfo& info);
     bool waitUntil(const std::function<bool()>& done, int ms);
 
@@ -123,6 +124,7 @@ private:
     bool catalogueMode_ = false;
 
     // Writes and loads of the program.
+    QUrl ownUrl_;  // the page the program last wrote or loaded
     QUrl writeUrl_;
     bool writePending_ = false;
     bool lastWriteOk_ = false;

@@ -158,6 +158,58 @@ TEST(DataFolder, ReadOnlyPortableFolderMovesToTheUserDataFolder) {
     QFile(app).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// Sets an environment variable for one test and puts back what was there.
+class EnvVar {
+public:
+    EnvVar(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~EnvVar() {
+        if (had_) qputenv(name_, saved_); else qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray saved_;
+};
+
+TEST(DataFolder, InstalledCopyOpensPriceListsFromTheDownloadFolder) {
+    Installed in;
+    QTemporaryDir config;
+    const QString downloads = in.home.path() + "/Загрузки";
+    QDir().mkpath(downloads);
+    write(config.path() + "/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"" + downloads.toUtf8() + "\"\n");
+    EnvVar xdg("XDG_CONFIG_HOME", config.path().toUtf8());
+
+    const appdata::Place installed = appdata::Settle(in.bin, in.userData);
+    EXPECT_EQ(installed.files, in.userData + "/");
+    EXPECT_EQ(installed.openFolder, downloads + "/");
+    EXPECT_TRUE(installed.notCreated.isEmpty());
+
+    // A portable copy keeps starting in its own folder.
+    QTemporaryDir root;
+    const QString app = root.path() + "/Katalog_orvex/";
+    write(app + "Стиль/Стандарт.stl", Style);
+    const appdata::Place portable = appdata::Settle(app, in.userData);
+    EXPECT_EQ(portable.files, app);
+    EXPECT_EQ(portable.openFolder, app);
+}
+
+TEST(DataFolder, DataFolderThatCannotBeCreatedLeavesTheShippedFilesInUse) {
+    // A file where the data folder's parent should be stops even root.
+    Installed in;
+    write(in.home.path() + "/.local", "not a folder");
+    const appdata::Place place = appdata::Settle(in.bin, in.userData);
+    EXPECT_EQ(place.notCreated, in.userData);
+    EXPECT_EQ(place.files, in.share);
+    EXPECT_EQ(read(place.files + "Стиль/Стандарт.stl"), Style);
+    EXPECT_EQ(read(place.files + "Каталог/Каталог.ini"), Index);
+    EXPECT_EQ(read(place.files + "Справка.htm"), Help);
+    EXPECT_EQ(appdata::NotCreatedMessage(place.notCreated),
+              "Папку ''" + in.userData + "'' создать не возможно.");
+}
+
 TEST(DataFolder, BothProgramsUseTheProductFolderOfTheUsersDataLocation) {
     QTemporaryDir xdg;
     const QByteArray saved = qgetenv("XDG_DATA_HOME");

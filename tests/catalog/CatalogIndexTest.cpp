@@ -1,5 +1,6 @@
 #include "tests/catalog/CatalogFixtures.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/UserLocale.h"
 #include "viewer/core/StartupFiles.h"
 
 namespace {
@@ -127,6 +128,31 @@ TEST(StartupFiles, PartnerId) {
         ReadStartupFiles(s);
         EXPECT_EQ(s.RefID, c.refId) << (c.content ? c.content : "(none)");
     }
+}
+
+TEST(StartupFiles, PartnerIdWhateverTheLocale) {
+    // A Russian session writes decimals with a comma; "ID.txt" never does.
+    testlocale::underUserLocales([](const char* locale) {
+        for (const auto& [content, refId] : {std::pair{"13.5", "&ref_id=14"}, {"12.5", "&ref_id=12"}}) {
+            QTemporaryDir app;
+            writeAll(app.path() + "/ID.txt", content);
+            ViewerState s;
+            s.AppPath = app.path();
+            ReadStartupFiles(s);
+            EXPECT_EQ(s.RefID, refId) << content << " in " << locale;
+        }
+    });
+}
+
+TEST(StartupFiles, PartnerIdReadsBackAsTyped) {
+    // What the partner ID dialog stores is taken only when the next start
+    // reads it back as the same reference.
+    for (const char* id : {"", "0", "7", "4711", "2147483647", "-17"})
+        EXPECT_TRUE(PartnerIDReadsBack(QString::fromLatin1(id))) << id;
+    for (const char* id : {"2147483648", "99999999999999999999999999999999999999999999999999", "007", " 4711",
+                           "4711 ", "4711,99", "12.5", "abc", "\"99\"", "-0"})
+        EXPECT_FALSE(PartnerIDReadsBack(QString::fromLatin1(id))) << id;
+    EXPECT_EQ(PartnerIDFileBytes(QStringLiteral("4711")), QByteArray("4711\r\n"));
 }
 
 TEST(StartupFiles, CatalogueAndStyle) {

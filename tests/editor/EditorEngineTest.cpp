@@ -181,5 +181,16 @@ TEST(EditorNames, CaptionAndFileTitle) {
 
 TEST(FontList, OffersOnlyNamesAStyleFileCanHold) {
     const QStringList installed{"DejaVu Sans", "Шрифт Ёлка", "Noto Sans CJK 日本語", "Emoji \U0001F600", "Times New Roman"};
-    EXPECT_EQ(veltra::OfferedFontFamilies(installed), (QStringList{"DejaVu Sans", "Шрифт Ёлка", "Times New Roman"}));
+    EXPECT_EQ(veltra::OfferedFontFamilies(installed),
+              (QStringList{"Arial", "Helvetica", "DejaVu Sans", "Шрифт Ёлка", "Times New Roman"}));
+}
+
+TEST(FontList, OffersFamilyNamesAsAPageUsesThemEachOnce) {
+    // As the font library lists them when several foundries make one family.
+    const QStringList installed{"Arial",       "C059 [UKWN]",         "C059 [urw]",     "DejaVu Sans",
+                                "dejavu sans", "Font Awesome 5 Free", "Nimbus Mono PS [urw]", "Noto-Sans_Ex",
+                                "8514oem",     "Symbol Neu [a] [b]",  "Helvetica [Adobe]",    "Z003",
+                                "Monospace", "Sans Serif", "Serif", "cursive"};
+    EXPECT_EQ(veltra::OfferedFontFamilies(installed),
+              (QStringList{"Arial", "Helvetica", "C059", "DejaVu Sans", "Nimbus Mono PS", "Noto-Sans_Ex", "Z003"}));
 }

@@ -173,3 +173,37 @@ TEST_F(VeltraViewerTest, InstalledCopyKeepsStylesAndPartnerIdInTheUsersDataFolde
     viewer->close();
     viewer.reset();
 }
+
+TEST_F(VeltraViewerTest, BothProgramsStartFromTheShippedFilesWhenTheDataFolderCannotBeCreated) {
+    QTemporaryDir prefix, home;
+    const QString bin = prefix.path() + QStringLiteral("/bin");
+    const QString share = prefix.path() + QStringLiteral("/share/katalog-orvex/");
+    QDir().mkpath(bin);
+    QDir().mkpath(share + QStringLiteral("Стиль"));
+    QDir().mkpath(share + QStringLiteral("Каталог"));
+    QFile::copy(QStringLiteral(KATALOG_SOURCE_DIR "/dist/Стиль/Стандарт.stl"), share + QStringLiteral("Стиль/Стандарт.stl"));
+    QFile::copy(QStringLiteral(KATALOG_SOURCE_DIR "/dist/Справка.htm"), share + QStringLiteral("Справка.htm"));
+    writeBytes(share + QStringLiteral("Каталог/Каталог.ini"), cp1251::encode(u" 0 \r\nРок\r\n1\r\n 4 \r\n"));
+    // A read-only home, as far as creating the data folder goes.
+    writeBytes(home.path() + QStringLiteral("/.local"), "not a folder");
+    const QString userData = home.path() + QStringLiteral("/.local/share/katalog-orvex");
+
+    const appdata::Place place = appdata::Settle(bin, userData);
+    EXPECT_EQ(place.notCreated, userData);
+    ASSERT_EQ(place.files, share);
+
+    viewer = Main(vs, place.files);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
+    EXPECT_TRUE(seams::shownMessages().isEmpty());
+    EXPECT_EQ(vs.StyleFile, QStringLiteral("Стандарт.stl"));
+    EXPECT_FALSE(vs.StyleText[0].isEmpty());
+    EXPECT_EQ(vs.KolDiskov, 4);
+    EXPECT_TRUE(waitFor([&] {
+        return bodyText(*control<BrowserView>(viewer.get(), QStringLiteral("WebBrowser10"))).contains(QStringLiteral("Рок"));
+    }, 10000));
+
+    app = place.files;
+    startEditor();
+    EXPECT_EQ(es.PathStyle, share + QStringLiteral("Стиль/"));
+    EXPECT_TRUE(seams::shownMessages().isEmpty());
+}

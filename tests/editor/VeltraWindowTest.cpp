@@ -60,8 +60,8 @@ TEST_F(VeltraWindowTest, StartsWithNewStyleOnGoodsSample) {
     EXPECT_EQ(p.txtColor->count(), 15);
     EXPECT_EQ(p.lstColorLinkM->itemText(14), QStringLiteral("yellow"));
 
-    // "Arial" and "Helvetica" first, then every installed family as listed.
-    ASSERT_EQ(p.lstFonts->count(), 2 + QFontDatabase::families().size());
+    // "Arial" and "Helvetica" first, then the installed families a page can use.
+    ASSERT_EQ(p.lstFonts->count(), veltra::OfferedFontFamilies(QFontDatabase::families()).size());
     EXPECT_EQ(p.lstFonts->itemText(0), QStringLiteral("Arial"));
     EXPECT_EQ(p.lstFonts->itemText(1), QStringLiteral("Helvetica"));
 
@@ -547,4 +547,42 @@ TEST_F(VeltraWindowTest, ExitClosesTheWindow) {
     startEditor();
     editor->mFileExit->trigger();
     EXPECT_TRUE(waitFor([&] { return !editor->isVisible(); }, 3000));
+}
+
+TEST_F(VeltraWindowTest, EveryOfferedInstalledFontWorksInThePreview) {
+    startEditor();
+    auto& p = panel();
+    QStringList offered;
+    for (int i = 0; i < p.lstFonts->count(); ++i) offered << p.lstFonts->itemText(i);
+    ASSERT_GE(offered.size(), 3);
+    EXPECT_EQ(offered.mid(0, 2), (QStringList{QStringLiteral("Arial"), QStringLiteral("Helvetica")}));
+    QStringList folded;
+    for (const QString& f : offered) folded << f.toLower();
+    folded.removeDuplicates();
+    EXPECT_EQ(folded.size(), offered.size()) << offered.join(u'|').toStdString();
+
+    // The page's own family for td.zag, and whether text set in it measures the
+    // same whatever the fallback: then the family itself is what is used.
+    const QString probe = QStringLiteral(
+        "(function(){var f=getComputedStyle(document.querySelector('td.zag')).fontFamily;"
+        "function w(g){var s=document.createElement('span');s.style.cssText='position:absolute;white-space:nowrap;"
+        "font-size:40px';s.style.fontFamily=g;s.textContent='mmmmmmmmmmlli1WQ@#';document.body.appendChild(s);"
+        "var r=s.getBoundingClientRect().width;s.remove();return r;}"
+        "return [f, w(f+',monospace'), w(f+',serif'), w('monospace'), w('serif')];})()");
+    int checked = 0;
+    for (const QString& family : offered.mid(2)) {
+        EXPECT_FALSE(family.contains(u'[')) << family.toStdString();
+        p.lstFonts->setEditText(family);
+        ASSERT_TRUE(waitCss(QStringLiteral(".zag {FONT-SIZE: 18pt; FONT-FAMILY: ") + family + QStringLiteral("; }")))
+            << family.toStdString();
+        const QVariantList r = evalJs(preview(), probe).toList();
+        ASSERT_EQ(r.size(), 5);
+        QString used = r[0].toString();
+        used.remove(u'"');
+        EXPECT_EQ(used, family);
+        EXPECT_NE(r[3].toDouble(), r[4].toDouble()) << "the fallbacks must differ for the probe to tell";
+        EXPECT_EQ(r[1].toDouble(), r[2].toDouble()) << family.toStdString() << " falls back to another font";
+        ++checked;
+    }
+    EXPECT_GE(checked, 1);
 }

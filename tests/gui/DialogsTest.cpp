@@ -484,6 +484,62 @@ TEST_F(DialogsTest, PartnerIdDialogFiltersKeysAndWritesTheFile) {
     EXPECT_EQ(readAll(readOnlyApp + QStringLiteral("ID.txt")), QByteArray("1799\r\n"));
 }
 
+TEST_F(DialogsTest, PartnerIdDialogRefusesAnIdTheNextStartCannotReadBack) {
+    start();
+    const QString idFile = app + QStringLiteral("ID.txt");
+    const QString refused = QStringLiteral("ID партнёра должен быть числом от 0 до 2147483647 без нулей в начале.");
+    // Typed (fifty digits, leading zeros, one past the 32-bit range) or pasted.
+    for (const QString& id : {QString(50, u'9'), QStringLiteral("0042"), QStringLiteral("2147483648"),
+                              QStringLiteral("4711,99"), QStringLiteral(" 4711")}) {
+        seams::clear();
+        whenModal<frmLogin>(QStringLiteral("frmLogin"), [&](frmLogin* d) {
+            d->Text1->setText(id);
+            QTest::keyClick(d->Text1, Qt::Key_Return);
+            EXPECT_TRUE(d->isVisible()) << id.toStdString();
+            EXPECT_EQ(d->Text1->text(), id);
+            d->kNO->click();
+        });
+        press(Qt::Key_F8);
+        ASSERT_EQ(seams::shownMessages().size(), 1) << id.toStdString();
+        EXPECT_EQ(seams::shownMessages()[0].text, refused);
+        EXPECT_EQ(seams::shownMessages()[0].title, QStringLiteral("Diskaria"));
+        EXPECT_EQ(seams::shownMessages()[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(state.RefID, QStringLiteral("&ref_id=2632"));
+        EXPECT_FALSE(QFile::exists(idFile));
+    }
+
+    // Mended in the open dialog, the largest ID is stored and read back.
+    seams::clear();
+    whenModal<frmLogin>(QStringLiteral("frmLogin"), [](frmLogin* d) {
+        d->Text1->setText(QStringLiteral("21474836470"));
+        d->OK->click();
+        EXPECT_TRUE(d->isVisible());
+        QTest::keyClick(d->Text1, Qt::Key_End);
+        QTest::keyClick(d->Text1, Qt::Key_Backspace);
+        d->OK->click();
+    });
+    press(Qt::Key_F8);
+    EXPECT_EQ(seams::shownMessages().size(), 1);
+    EXPECT_EQ(state.RefID, QStringLiteral("&ref_id=2147483647"));
+    form->close();
+    form.reset();
+    state = ViewerState();
+    form = Main(state, app);
+    EXPECT_EQ(state.RefID, QStringLiteral("&ref_id=2147483647"));
+}
+
+TEST_F(DialogsTest, OpenDialogStartsInTheFolderStartUpChose) {
+    // An installed program starts it in the download folder.
+    const QString downloads = dir.path() + QStringLiteral("/Загрузки/");
+    state.OpenFolder = downloads;
+    start();
+    seams::setNextFileName(std::nullopt);
+    whenModal<frmZagruzka>(QStringLiteral("frmZagruzka"), [](frmZagruzka* d) { d->kOpen->click(); });
+    press(Qt::Key_F6);
+    ASSERT_EQ(seams::shownFileDialogs().size(), 1);
+    EXPECT_EQ(seams::shownFileDialogs()[0].folder, downloads);
+}
+
 TEST_F(DialogsTest, AboutWindowShowsTheFlagAndOpensTheSite) {
     start();
     whenModal<frmOprog>(QStringLiteral("frmOprog"), [](frmOprog* d) {

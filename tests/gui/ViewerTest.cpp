@@ -16,6 +16,7 @@
 #include "viewer/shell/frmForma.h"
 #include "viewer/tabs/usrPanel.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -279,6 +280,82 @@ TEST_F(ViewerTest, ForeignLinkOpensOutside) {
     EXPECT_EQ(seams::openedUrls(), QStringList{QStringLiteral("http://example.org/x")});
     EXPECT_EQ(state.ShownPage, PageTovary);
     EXPECT_EQ(state.KolPanelej, 0);
+}
+
+// Catches what the browser engine itself would hand to the desktop for a
+// scheme it does not know.
+class DesktopOpener : public QObject {
+    Q_OBJECT
+public:
+    explicit DesktopOpener(const QStringList& schemes) : schemes_(schemes) {
+        for (const QString& s : schemes_) QDesktopServices::setUrlHandler(s, this, "open");
+    }
+    ~DesktopOpener() override {
+        for (const QString& s : schemes_) QDesktopServices::unsetUrlHandler(s);
+    }
+    Q_INVOKABLE void open(const QUrl& url) { opened << url.toString(); }
+    QStringList opened;
+
+private:
+    QStringList schemes_;
+};
+
+TEST_F(ViewerTest, OnlyWebLinksLeaveAndTheCatalogueViewNeverLeavesItsPages) {
+    DesktopOpener desktop({QStringLiteral("httpx"), QStringLiteral("http-foo"), QStringLiteral("mailto"),
+                           QStringLiteral("file"), QStringLiteral("data")});
+    // A price list's description may link anything; only http: and https:
+    // addresses go to the desktop's opener, whatever their case.
+    const QStringList dropped = {QStringLiteral("about:blank"), QStringLiteral("data:text/html,<b>x</b>"),
+                                 QStringLiteral("file:///etc/hostname"), QStringLiteral("javascript:void(0)"),
+                                 QStringLiteral("httpx://example.org/a"), QStringLiteral("http-foo:bar"),
+                                 QStringLiteral("mailto:a@example.org"), QStringLiteral("about:version")};
+    const QStringList opened = {QStringLiteral("HTTP://Example.org/Up"), QStringLiteral("https://example.org/s")};
+    QString description = QStringLiteral("Ссылки:");
+    for (const QString& href : dropped + opened)
+        description += QStringLiteral(" <a href='%1'>%2</a>").arg(href, href.left(6));
+    importCatalogue(kTwoSections, description);
+    start();
+    timer()->stop();
+    click(QStringLiteral("http://www.razd1"));
+    ASSERT_EQ(state.ShownPage, PageTovary);
+    const QString goods = text();
+    ASSERT_TRUE(goods.contains(QStringLiteral("Видео 001")));
+
+    for (const QString& href : dropped) {
+        ASSERT_TRUE(clickLink(view(), href)) << href.toStdString();
+        settle(600);
+        EXPECT_EQ(view().page()->url().scheme(), QStringLiteral("katalog")) << href.toStdString();
+        EXPECT_EQ(text(), goods) << href.toStdString();
+        EXPECT_TRUE(seams::openedUrls().isEmpty()) << href.toStdString() << " " << seams::openedUrls().join(' ').toStdString();
+        EXPECT_EQ(state.KolPanelej, 0) << href.toStdString();
+    }
+    EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.join(' ').toStdString();
+    for (const QString& href : opened) {
+        seams::clear();
+        ASSERT_TRUE(clickLink(view(), href)) << href.toStdString();
+        ASSERT_TRUE(waitFor([] { return !seams::openedUrls().isEmpty(); }, 20000)) << href.toStdString();
+        EXPECT_EQ(QUrl(seams::openedUrls().value(0)), QUrl(href)) << seams::openedUrls().join(' ').toStdString();
+        EXPECT_EQ(view().page()->url().scheme(), QStringLiteral("katalog"));
+    }
+    // The program's own links still run as commands.
+    click(QStringLiteral("http://www.lraz"));
+    EXPECT_EQ(state.ShownPage, PageRazdel);
+    EXPECT_TRUE(seams::shownMessages().isEmpty());
+}
+
+TEST_F(ViewerTest, DispatcherOpensOnlyWebAddresses) {
+    start();
+    for (const char* link : {"httpx://example.org/", "http-foo:bar", "httpfile:///etc/passwd", "ftp://example.org/",
+                             "file:///etc/hostname"}) {
+        form->VyborOtveta(QString::fromLatin1(link));
+        EXPECT_TRUE(seams::openedUrls().isEmpty()) << link;
+    }
+    for (const char* link : {"http:example.org", "HTTPS://EXAMPLE.ORG/", "http://example.org/x"}) {
+        seams::clear();
+        form->VyborOtveta(QString::fromLatin1(link));
+        EXPECT_EQ(seams::openedUrls(), QStringList{QString::fromLatin1(link)}) << link;
+    }
+    EXPECT_EQ(state.ShownPage, PageRazdel);
 }
 
 TEST_F(ViewerTest, HandMadeLinksAreRefused) {
@@ -563,3 +640,5 @@ TEST_F(ViewerTest, NoLinkTakesTheFocusByItself) {
     settle(500);
     EXPECT_NE(focused(), QStringLiteral("A"));
 }
+
+#include "ViewerTest.moc"

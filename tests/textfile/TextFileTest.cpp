@@ -1,6 +1,7 @@
 #include "textfile/Cp1251.h"
 #include "textfile/TextFile.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/UserLocale.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,6 +158,41 @@ TEST(LeadingNumber, HalvesGoToTheEvenNeighbour) {
         {"1.", 1},          {"+8", 8},
     };
     for (const auto& c : cases) EXPECT_EQ(textfile::leadingInt32(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(LeadingNumber, ReadsTheSameWhateverTheLocale) {
+    testlocale::underUserLocales([](const char* locale) {
+        EXPECT_EQ(textfile::leadingInt32(u"13.5"), 14) << locale;
+        EXPECT_EQ(textfile::leadingInt32(u"12.5"), 12) << locale;
+        EXPECT_EQ(textfile::leadingInt32(u"-2.5"), -2) << locale;
+        EXPECT_EQ(textfile::leadingNumber(u"0.25"), 0.25) << locale;
+        EXPECT_EQ(textfile::leadingNumber(u"3,75"), 3.0) << locale << ": the comma is never a decimal mark";
+        EXPECT_EQ(textfile::leadingInt32(u"2147483647.4"), 2147483647) << locale;
+        EXPECT_EQ(textfile::leadingInt32(u"2147483647.5"), std::nullopt) << locale;
+        EXPECT_EQ(textfile::leadingInt32(QString(50, u'9')), std::nullopt) << locale;
+        EXPECT_EQ(textfile::leadingInt32(QString(400, u'9')), std::nullopt) << locale;
+        EXPECT_EQ(textfile::leadingInt32(QStringLiteral("0.") + QString(400, u'0') + QStringLiteral("1")), 0) << locale;
+    });
+}
+
+TEST(TextReader, LongNumberFieldsStopGrowing) {
+    // A tenth of the largest 64-bit number is where digits stop counting.
+    struct Case {
+        QByteArray bytes;
+        qint64 value;
+    };
+    const Case cases[] = {
+        {"999999999999999999", 999999999999999999},            // 18 digits
+        {"9223372036854775799", 9223372036854775799},          // 19 digits, the 18 below the limit
+        {"92233720368547758099", 922337203685477580},          // the 18 reach the limit: no more
+        {"12345678901234567890123", 1234567890123456789},      // nothing after the 19th
+        {"-0000000000000000000000000000042", -42},              // leading zeros add nothing
+        {"+000", 0},
+    };
+    for (const auto& c : cases) {
+        TextReader r(c.bytes + "\r\n");
+        EXPECT_EQ(r.numberField(), c.value) << c.bytes.constData();
+    }
 }
 
 TEST(SaveFile, ReplacesWholeOrLeavesThePreviousFile) {

@@ -72,7 +72,8 @@ QString frmZagruzka::WithExtension(const QString& path) {
 }
 
 void frmZagruzka::kOpen_Click() {
-    const auto chosen = seams::getOpenFileName(parentWidget(), QString(), state_.AppPath,
+    const QString folder = state_.OpenFolder.isEmpty() ? state_.AppPath : state_.OpenFolder;
+    const auto chosen = seams::getOpenFileName(parentWidget(), QString(), folder,
                                                {QStringLiteral("База данных (*.xml)"), QStringLiteral("All Files (*.*)")},
                                                /*mustExist=*/false);  // a typed "yml" becomes yml.xml below
     if (chosen && !chosen->isEmpty()) {

@@ -1,6 +1,7 @@
 #include "viewer/core/StartupFiles.h"
 
 #include "common/Product.h"
+#include "textfile/Cp1251.h"
 #include "textfile/TextFile.h"
 
 #include <QDir>
@@ -24,10 +25,21 @@ QString firstField(const QString& path) {
 }
 }  // namespace
 
+qint32 PartnerIDFrom(const QString& firstField) {
+    if (firstField.isEmpty()) return product::DefaultPartnerID;
+    return textfile::leadingInt32(firstField).value_or(product::DefaultPartnerID);
+}
+
 qint32 ReadPartnerID(const QString& appPath) {
-    const QString field = firstField(WithTrailingSeparator(appPath) + product::PartnerIdFile);
-    if (field.isEmpty()) return product::DefaultPartnerID;
-    return textfile::leadingInt32(field).value_or(product::DefaultPartnerID);
+    return PartnerIDFrom(firstField(WithTrailingSeparator(appPath) + product::PartnerIdFile));
+}
+
+QByteArray PartnerIDFileBytes(const QString& id) { return cp1251::encode(id) + "\r\n"; }
+
+bool PartnerIDReadsBack(const QString& id) {
+    if (id.isEmpty()) return true;
+    const QString field = textfile::TextReader(PartnerIDFileBytes(id)).textField().value_or(QString());
+    return MakeRefID(PartnerIDFrom(field)) == product::RefIdPrefix + id;
 }
 
 QString MakeRefID(qint32 partnerID) { return product::RefIdPrefix + QString::number(partnerID); }

@@ -5,6 +5,7 @@
 
 #include "viewer/core/ViewerState.h"
 
+#include <QByteArray>
 #include <QString>
 
 
@@ -19,6 +20,16 @@ QString KatalogFolder(const QString& appPath);
 // field, rounded half to even; 2632 when the file is missing, its first field
 // empty, or the number outside the 32-bit range; 0 for text without a number.
 qint32 ReadPartnerID(const QString& appPath);
+// The same rule for the first field of "ID.txt".
+qint32 PartnerIDFrom(const QString& firstField);
+
+// What the partner ID dialog stores in "ID.txt" for the ID it was given.
+QByteArray PartnerIDFileBytes(const QString& id);
+// Whether the next start reads that file back as the same reference:
+// "&ref_id=" + id again. An empty ID (no partner reference) always does, as
+// its empty file gives the default ID by intent. A number outside the 32-bit
+// range, leading zeros, blanks or anything after the number do not.
+bool PartnerIDReadsBack(const QString& id);
 
 // "&ref_id=" + the ID in decimal.
 QString MakeRefID(qint32 partnerID);

@@ -23,6 +23,7 @@ struct ViewerState {
     // Folders. Both always end with the platform's folder separator.
     QString AppPath;      // the folder that holds the program
     QString PathKatalog;  // AppPath + "Каталог" + separator
+    QString OpenFolder;   // where the price-list open dialog starts; empty: AppPath
 
     // Partner reference: "&ref_id=" + the partner ID.
     QString RefID = product::RefIdPrefix + QString::number(product::DefaultPartnerID);

@@ -1,9 +1,9 @@
 #include "viewer/dialogs/frmLogin.h"
 
-#include "textfile/Cp1251.h"
 #include "common/FileMessages.h"
 #include "common/Product.h"
 #include "seams/Seams.h"
+#include "viewer/core/StartupFiles.h"
 #include "textfile/TextFile.h"
 
 #include <QDir>
@@ -17,7 +17,8 @@
 
 namespace {
 const QString& kPrefix = product::RefIdPrefix;
-}
+const QString IdRefused = QStringLiteral("ID партнёра должен быть числом от 0 до 2147483647 без нулей в начале.");
+}  // namespace
 
 frmLogin::frmLogin(ViewerState& state, QWidget* parent)
     : KatalogDialog(parent, QStringLiteral("Изменить ID партнёра"), QSize(304, 77), 12, true), state_(state) {
@@ -81,6 +82,14 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
 
 void frmLogin::OK_Click() {
     const QString t = Text1->text();
+    // An ID the next start would read back as another one (or not at all)
+    // would silently credit someone else after a restart: it is refused here,
+    // by the very reader the start uses.
+    if (!PartnerIDReadsBack(t)) {
+        seams::message(this, product::ViewerTitle, IdRefused, QMessageBox::Critical);
+        Text1->setFocus();
+        return;
+    }
     // In effect at once for every link opened from now on, even if the file
     // cannot be written.
     state_.RefID = t.isEmpty() ? QString() : kPrefix + t;
@@ -89,7 +98,7 @@ void frmLogin::OK_Click() {
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QDir::separator())) folder += QDir::separator();
     const QString name = folder + product::PartnerIdFile;
 
-    const QByteArray line = cp1251::encode(t) + "\r\n";
+    const QByteArray line = PartnerIDFileBytes(t);
     switch (textfile::saveFile(name, line)) {
     case textfile::SaveResult::Saved:
         accept();

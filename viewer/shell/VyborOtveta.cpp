@@ -1,9 +1,11 @@
 // The link commands of the catalogue pages. A page holds no real links: each
 // is "http://www." + a four-letter command + an optional number. The view
-// reports the address under the pointer as status text; a navigation that
-// starts while that text is an "http" address is cancelled and the text is
-// run as a command.
+// reports the address under the pointer as status text; every navigation of
+// the catalogue view is cancelled, and when it leads to a web address (an
+// "http" or "https" scheme, in any case) that address is run as a command;
+// one that is no command goes to the user's browser.
 
+#include "webview/Addresses.h"
 #include "webview/BrowserView.h"
 #include "viewer/catalog/OpenRazdel.h"
 #include "viewer/pages/PageBuilders.h"
@@ -25,9 +27,11 @@ void frmForma::WebBrowser1_BeforeNavigate2(int index, const QString& address, bo
     // arrive late on a busy machine, or not again while the pointer rests on
     // the same link; it only serves when the navigation names no web address.
     QString text = BrowserView::canonicalAddress(address);
-    if (!text.startsWith(QLatin1String("http"))) text = lastStatusText_;
-    if (!text.startsWith(QLatin1String("http"))) return;
+    if (!webaddress::isWebAddress(text)) text = lastStatusText_;
+    // The catalogue view shows the program's pages only: a click is either a
+    // command, a web address for the user's browser, or nothing.
     *cancel = true;
+    if (!webaddress::isWebAddress(text)) return;
     lastStatusText_.clear();
     VyborOtveta(text);
 }
@@ -88,4 +92,8 @@ void frmForma::VyborOtveta(const QString& text) {
     }
 }
 
-void frmForma::OpURL(const QString& address) { seams::openUrl(address); }
+void frmForma::OpURL(const QString& address) {
+    // Only web addresses leave the program: for any other scheme the desktop
+    // would start whatever program it has for it.
+    if (webaddress::isWebAddress(address)) seams::openUrl(address);
+}

@@ -2,6 +2,8 @@
 
 #include "webview/BrowserView.h"
 #include "appdata/DataFolder.h"
+#include "common/Product.h"
+#include "seams/Seams.h"
 #include "viewer/shell/Main.h"
 #include "seams/QtTranslation.h"
 #include "viewer/shell/frmForma.h"
@@ -18,8 +20,12 @@ int main(int argc, char** argv) {
     QIcon icon(QStringLiteral(":/icons/48x48/apps/example.orvex.katalog.png"));
     icon.addFile(QStringLiteral(":/icons/256x256/apps/example.orvex.katalog.png"));
     app.setWindowIcon(icon);
-    ViewerState state;
     // Installed, the files live in the user's data folder; portable, beside the program.
-    auto form = Main(state, appdata::FilesFolder(ApplicationFolder()));
+    const appdata::Place place = appdata::Settle(ApplicationFolder(), appdata::UserDataFolder());
+    if (!place.notCreated.isEmpty())
+        seams::message(nullptr, product::ViewerTitle, appdata::NotCreatedMessage(place.notCreated), QMessageBox::Critical);
+    ViewerState state;
+    state.OpenFolder = place.openFolder;
+    auto form = Main(state, place.files);
     return app.exec();
 }
