@@ -3,6 +3,7 @@
 #include "textfile/Cp1251.h"
 #include "common/FileMessages.h"
 #include "common/Product.h"
+#include "desktop/Accessible.h"
 #include "seams/Seams.h"
 #include "textfile/TextFile.h"
 
@@ -41,6 +42,11 @@ frmLogin::frmLogin(ViewerState& state, QWidget* parent)
     kNO->setGeometry(208, 40, 89, 33);
     // Enter on a focused "Отмена" cancels instead of storing the ID.
     dialogs::MakeGrey(kNO);
+
+    desktop::Name(Text1, QStringLiteral("Ваш ID партнёра"), QStringLiteral("Только цифры"));
+    desktop::Name(OK, OK->text(), QStringLiteral("Сохранить ID партнёра"));
+    setTabOrder(Text1, OK);
+    setTabOrder(OK, kNO);
 
     // The ID after "&ref_id=".
     if (state_.RefID.size() > kPrefix.size()) Text1->setText(state_.RefID.mid(kPrefix.size()));
