@@ -30,14 +30,12 @@ class PressableWidget : public QAccessibleWidget {
 public:
     PressableWidget(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
-    QStringList actionNames() const override {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
     void doAction(const QString& name) override {
         if (name != pressAction()) return QAccessibleWidget::doAction(name);
         if (!widget()->isEnabled()) return;
-        if (auto* action = widget()->findChild<PressAction*>(QStringLiteral("katalogPressAction"),
-                                                             Qt::FindDirectChildrenOnly))
+        if (auto* action =
+                widget()->findChild<PressAction*>(QStringLiteral("katalogPressAction"), Qt::FindDirectChildrenOnly))
             action->run();
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }

@@ -116,7 +116,8 @@ usrFont::usrFont(EditorState& state, frmForma& form, QWidget* parent)
     desktop::MakePressable(picClose, QAccessible::Button, [this] { form_.CloseUsrFont(); });
     desktop::Name(lstStranica, QStringLiteral("Страница образца"),
                   QStringLiteral("Страница №1 — товары, Страница №2 — список разделов"));
-    desktop::Name(lstRazdely, QStringLiteral("Часть страницы"), QStringLiteral("Заголовок или текст выбранной страницы"));
+    desktop::Name(lstRazdely, QStringLiteral("Часть страницы"),
+                  QStringLiteral("Заголовок или текст выбранной страницы"));
     desktop::Name(lstFonts, QStringLiteral("Шрифт"));
     desktop::Name(TSize, QStringLiteral("Размер шрифта"), QStringLiteral("В пунктах"));
     desktop::Name(txtColor, QStringLiteral("Цвет текста"), QStringLiteral("Название цвета или #RRGGBB"));

@@ -3,12 +3,13 @@
 // how far the Tab key reaches in each dialog, and how the running program
 // matches its menu entry and AppStream data.
 
+#include "Version.h"
 #include "common/Product.h"
 #include "desktop/Accessible.h"
 #include "desktop/Identity.h"
 #include "editor/Main.h"
-#include "editor/frmForma.h"
 #include "editor/Picture.h"
+#include "editor/frmForma.h"
 #include "editor/usrFont.h"
 #include "seams/Seams.h"
 #include "tests/support/GuiTestUtil.h"
@@ -24,8 +25,8 @@
 #include "viewer/shell/frmForma.h"
 #include "viewer/style/frmStyle.h"
 #include "viewer/tabs/usrPanel.h"
-#include "Version.h"
 
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QComboBox>
 #include <QDir>
@@ -39,7 +40,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 using namespace guitest;
 
@@ -116,7 +116,8 @@ QStringList missedByTab(QWidget* dialog) {
     }
     QStringList missed;
     for (QWidget* w : reachable)
-        if (!reached.contains(w)) missed << w->objectName() + QLatin1Char(' ') + QLatin1String(w->metaObject()->className());
+        if (!reached.contains(w))
+            missed << w->objectName() + QLatin1Char(' ') + QLatin1String(w->metaObject()->className());
     return missed;
 }
 
@@ -193,8 +194,10 @@ TEST_F(DesktopTest, EveryViewerControlAndDialogIsNamedAndReachedByTab) {
     EXPECT_EQ(nameOf(page), QStringLiteral("Страница каталога"));
     EXPECT_EQ(nameOf(page->webView()), QStringLiteral("Страница каталога"));
     EXPECT_FALSE(descriptionOf(page).isEmpty());
-    EXPECT_EQ(nameOf(control<BrowserView>(form.get(), QStringLiteral("WebBrowser11"))), QStringLiteral("Страница «Справка»"));
-    EXPECT_EQ(nameOf(control<BrowserView>(form.get(), QStringLiteral("WebReklama0"))), QStringLiteral("Рекламная строка"));
+    EXPECT_EQ(nameOf(control<BrowserView>(form.get(), QStringLiteral("WebBrowser11"))),
+              QStringLiteral("Страница «Справка»"));
+    EXPECT_EQ(nameOf(control<BrowserView>(form.get(), QStringLiteral("WebReklama0"))),
+              QStringLiteral("Рекламная строка"));
 
     // The tab headers are tabs named by their titles; the close glyph is a
     // button that a screen reader can press.
@@ -243,8 +246,9 @@ TEST_F(DesktopTest, EveryViewerControlAndDialogIsNamedAndReachedByTab) {
         check(d);
     });
     form->ShowAbout();
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("frmZagruzka"), QStringLiteral("frmFound"), QStringLiteral("frmLogin"),
-                                   QStringLiteral("frmStyle"), QStringLiteral("frmOprog")}));
+    EXPECT_EQ(opened,
+              (QStringList{QStringLiteral("frmZagruzka"), QStringLiteral("frmFound"), QStringLiteral("frmLogin"),
+                           QStringLiteral("frmStyle"), QStringLiteral("frmOprog")}));
 
     // Enter on the focused site link opens the site's tab, as a click does.
     whenModal<frmOprog>(QStringLiteral("frmOprog"), [](frmOprog* d) {

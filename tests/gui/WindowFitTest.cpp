@@ -19,17 +19,17 @@
 #include "viewer/shell/frmForma.h"
 #include "viewer/style/frmStyle.h"
 
+#include <gtest/gtest.h>
 #include <QDialog>
 #include <QDir>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 using namespace guitest;
 
@@ -141,7 +141,8 @@ TEST(WindowFitOnScreen, EveryWindowFits) {
         // Centred, to a pixel.
         EXPECT_LE((d->frameGeometry().center() - area.center()).manhattanLength(), 2) << d->objectName().toStdString();
         // Every control is still there to be scrolled to.
-        for (QPushButton* b : d->findChildren<QPushButton*>()) EXPECT_TRUE(b->isVisibleTo(d)) << b->objectName().toStdString();
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            EXPECT_TRUE(b->isVisibleTo(d)) << b->objectName().toStdString();
         static_cast<QDialog*>(d)->reject();
     };
     whenModal<frmZagruzka>(QStringLiteral("frmZagruzka"), [&](frmZagruzka* d) { fits(d); });
@@ -172,7 +173,8 @@ TEST(WindowFit, ProgramsFitEachScreen) {
     ASSERT_TRUE(dir.isValid());
     // A small screen; a high-density one; the laptop at twice the scale,
     // where the main window and the search dialog were cut off.
-    for (const QString screen : {QStringLiteral("1024x600@1"), QStringLiteral("2560x1440@2"), QStringLiteral("1280x800@2")}) {
+    for (const QString screen :
+         {QStringLiteral("1024x600@1"), QStringLiteral("2560x1440@2"), QStringLiteral("1280x800@2")}) {
         SCOPED_TRACE(screen.toStdString());
         const QStringList parts = screen.split(QRegularExpression(QStringLiteral("[x@]")));
         const QString config = dir.path() + QStringLiteral("/%1.json").arg(screen);

@@ -3,13 +3,13 @@
 // a user opens it (a shortcut, a menu action, a page link) and runs its own
 // event loop; act runs on it as soon as it is up.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 
 namespace guitest {

@@ -50,7 +50,8 @@ BrowserView* TabSet::createView(int index, bool strip) {
     view->setObjectName(QStringLiteral("%1%2").arg(strip ? QStringLiteral("WebReklama") : QStringLiteral("WebBrowser1")).arg(index));
     view->hide();
     if (strip)
-        view->SetAccessibleName(QStringLiteral("Рекламная строка"), QStringLiteral("Реклама и поиск над страницей вкладки"));
+        view->SetAccessibleName(QStringLiteral("Рекламная строка"),
+                                QStringLiteral("Реклама и поиск над страницей вкладки"));
     else if (index == 0)
         view->SetAccessibleName(QStringLiteral("Страница каталога"),
                                 QStringLiteral("Разделы, товары и найденное; ссылки открывают разделы и товары"));
