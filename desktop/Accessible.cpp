@@ -33,7 +33,9 @@ public:
     QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
     void doAction(const QString& name) override {
         if (name != pressAction()) return QAccessibleWidget::doAction(name);
-        if (!widget()->isEnabled()) return;
+        // A hidden control (the catalogue tab's close glyph, the panel's box while
+        // the panel shows) cannot be pressed by the mouse either.
+        if (!widget()->isEnabled() || !widget()->isVisible()) return;
         if (auto* action =
                 widget()->findChild<PressAction*>(QStringLiteral("katalogPressAction"), Qt::FindDirectChildrenOnly))
             action->run();

@@ -206,6 +206,12 @@ TEST_F(DesktopTest, EveryViewerControlAndDialogIsNamedAndReachedByTab) {
     EXPECT_EQ(tab->role(), QAccessible::PageTab);
     EXPECT_EQ(tab->text(QAccessible::Name), QStringLiteral("Справка"));
     EXPECT_EQ(nameOf(control<usrPanel>(form.get(), QStringLiteral("usrPanel0"))), QStringLiteral("Каталог"));
+    // The catalogue tab's hidden glyph closes nothing.
+    auto* catalogue = control<usrPanel>(form.get(), QStringLiteral("usrPanel0"));
+    QAccessible::queryAccessibleInterface(catalogue->picClose())
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(state.Paneli.value(0), 0);
     tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(state.CurPanel, 1);
     QAccessibleInterface* close = QAccessible::queryAccessibleInterface(help->picClose());
