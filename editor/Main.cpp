@@ -1,5 +1,6 @@
 #include "editor/Main.h"
 
+#include "desktop/WindowFit.h"
 #include "editor/frmForma.h"
 #include "editor/usrFont.h"
 
@@ -18,6 +19,7 @@ std::unique_ptr<frmForma> Main(EditorState& state, const QString& appPath) {
     const QStringList families = OfferedFontFamilies(QFontDatabase::families());
 
     auto form = std::make_unique<frmForma>(state);
+    desktop::FitToScreen(form.get());
     form->show();
 
     for (const QString& family : families) form->usrFont1->AddFont(family);

@@ -1,6 +1,8 @@
 #include "editor/frmForma.h"
 
 #include "webview/BrowserView.h"
+#include "desktop/Accessible.h"
+#include "desktop/WindowFit.h"
 #include "editor/Picture.h"
 #include "editor/usrFont.h"
 
@@ -13,6 +15,7 @@ frmForma::frmForma(EditorState& state, QWidget* parent) : QMainWindow(parent), s
     setObjectName(QStringLiteral("frmForma"));
     setWindowTitle(Caption(QString()));
     resize(800, 560);
+    setMinimumSize(desktop::MinimumMainWindowSize);
 
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
@@ -22,6 +25,8 @@ frmForma::frmForma(EditorState& state, QWidget* parent) : QMainWindow(parent), s
     Browser = new BrowserView(client_);
     Browser->setObjectName(QStringLiteral("Browser"));
     Browser->SetSilent(true);
+    Browser->SetAccessibleName(QStringLiteral("Образец страницы"),
+                               QStringLiteral("Страница каталога, оформленная редактируемым стилем"));
     connect(Browser, &BrowserView::StatusTextChange, this, &frmForma::Browser_StatusTextChange);
     connect(Browser, &BrowserView::BeforeNavigate, this, &frmForma::Browser_BeforeNavigate);
 
@@ -40,6 +45,8 @@ frmForma::frmForma(EditorState& state, QWidget* parent) : QMainWindow(parent), s
         picShowFont->hide();
         usrFont1->show();
     });
+    desktop::Name(picShowFont, picShowFont->toolTip(), QStringLiteral("Возвращает панель стиля"));
+    desktop::MakePressable(picShowFont, QAccessible::Button, [this] { Q_EMIT picShowFont->clicked(); });
 
     buildMenu();
     ResizeForma();
@@ -48,6 +55,7 @@ frmForma::frmForma(EditorState& state, QWidget* parent) : QMainWindow(parent), s
 frmForma::~frmForma() = default;
 
 void frmForma::buildMenu() {
+    desktop::Name(menuBar(), QStringLiteral("Главное меню"));
     mFile = menuBar()->addMenu(QStringLiteral("Файл"));
     mFile->setObjectName(QStringLiteral("mFile"));
     auto add = [this](const char* name, const QString& caption) {

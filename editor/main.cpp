@@ -4,6 +4,7 @@
 #include "appdata/DataFolder.h"
 #include "common/Product.h"
 #include "seams/Seams.h"
+#include "desktop/Identity.h"
 #include "editor/Main.h"
 #include "seams/QtTranslation.h"
 #include "editor/frmForma.h"
@@ -15,10 +16,10 @@ int main(int argc, char** argv) {
     BrowserView::prepareApplication();
     QApplication app(argc, argv);
     seams::installQtTranslation(app);
-    // The menu entry's name, so that the desktop shows the entry's icon for the window too.
-    QGuiApplication::setDesktopFileName(QStringLiteral("example.orvex.veltra"));
-    QIcon icon(QStringLiteral(":/icons/48x48/apps/example.orvex.veltra.png"));
-    icon.addFile(QStringLiteral(":/icons/256x256/apps/example.orvex.veltra.png"));
+    // The menu entry's id, so that the desktop shows the window under its entry and icon.
+    desktop::Identify(desktop::EditorEntryId);
+    QIcon icon(QStringLiteral(":/icons/48x48/apps/") + desktop::EditorEntryId + QStringLiteral(".png"));
+    icon.addFile(QStringLiteral(":/icons/256x256/apps/") + desktop::EditorEntryId + QStringLiteral(".png"));
     app.setWindowIcon(icon);
     // The same folder as the viewer's, so that a saved style appears in its chooser.
     const appdata::Place place = appdata::Settle(veltra::ApplicationFolder(), appdata::UserDataFolder());

@@ -1,5 +1,6 @@
 #include "editor/usrFont.h"
 
+#include "desktop/Accessible.h"
 #include "editor/HTMLColor.h"
 #include "editor/Picture.h"
 #include "editor/frmForma.h"
@@ -108,6 +109,24 @@ usrFont::usrFont(EditorState& state, frmForma& form, QWidget* parent)
     Label1[4]->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     lstColorLinkM = makeList(this, "lstColorLinkM", true, ColourNames, 4, 330, 134);
     kColorLinkM = makeColourButton(this, "kColorLinkM", 330);
+
+    // What a screen reader reads: the lists by what they choose, not by their value.
+    desktop::Name(this, QStringLiteral("Панель стиля"));
+    desktop::Name(picClose, picClose->toolTip(), QStringLiteral("Скрывает панель; значок справа вверху возвращает её"));
+    desktop::MakePressable(picClose, QAccessible::Button, [this] { form_.CloseUsrFont(); });
+    desktop::Name(lstStranica, QStringLiteral("Страница образца"),
+                  QStringLiteral("Страница №1 — товары, Страница №2 — список разделов"));
+    desktop::Name(lstRazdely, QStringLiteral("Часть страницы"),
+                  QStringLiteral("Заголовок или текст выбранной страницы"));
+    desktop::Name(lstFonts, QStringLiteral("Шрифт"));
+    desktop::Name(TSize, QStringLiteral("Размер шрифта"), QStringLiteral("В пунктах"));
+    desktop::Name(txtColor, QStringLiteral("Цвет текста"), QStringLiteral("Название цвета или #RRGGBB"));
+    desktop::Name(kFontColor, QStringLiteral("Выбрать цвет текста"), kFontColor->toolTip());
+    desktop::Name(lstColorLink, QStringLiteral("Цвет ссылок"), QStringLiteral("Название цвета или #RRGGBB"));
+    desktop::Name(kColorLink, QStringLiteral("Выбрать цвет ссылок"), kColorLink->toolTip());
+    desktop::Name(lstColorLinkM, QStringLiteral("Цвет ссылок под курсором мыши"),
+                  QStringLiteral("Название цвета или #RRGGBB"));
+    desktop::Name(kColorLinkM, QStringLiteral("Выбрать цвет ссылок под курсором мыши"), kColorLinkM->toolTip());
 
     connect(picClose, &Picture::clicked, this, [this] { form_.CloseUsrFont(); });
     connect(lstStranica, &QComboBox::activated, this, [this] { lstElement_Click(); });

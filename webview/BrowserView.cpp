@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -270,6 +271,28 @@ bool BrowserView::Silent() const { return page_->silent(); }
 void BrowserView::SetReportLoads(bool on) { reporter_->setActive(on); }
 
 bool BrowserView::ReportLoads() const { return reporter_->active(); }
+
+void BrowserView::SetAccessibleName(const QString& name, const QString& description) {
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(view_)}) {
+        w->setAccessibleName(name);
+        w->setAccessibleDescription(description);
+    }
+    nameInputWidget();
+    view_->installEventFilter(this);
+}
+
+void BrowserView::nameInputWidget() {
+    for (QWidget* w : view_->findChildren<QWidget*>()) {
+        w->setAccessibleName(accessibleName());
+        w->setAccessibleDescription(accessibleDescription());
+    }
+}
+
+bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
+    // The engine replaces its input widget when a page's renderer changes.
+    if (watched == view_ && event->type() == QEvent::ChildPolished) nameInputWidget();
+    return QWidget::eventFilter(watched, event);
+}
 
 void BrowserView::SetCatalogueMode(bool on) {
     catalogueMode_ = on;

@@ -82,6 +82,11 @@ public:
     void SetReportLoads(bool on);
     bool ReportLoads() const;
 
+    // The name (and description) screen readers give the view: the view, the
+    // engine's widget in it and the widget that takes its input all carry it,
+    // the last one also once the engine creates it anew.
+    void SetAccessibleName(const QString& name, const QString& description);
+
     QWebEngineView* webView() const { return view_; }
     QWebEnginePage* page() const;
 
@@ -106,7 +111,11 @@ signals:
     // A load of the main frame has ended (after navigations and writes alike).
     void LoadFinished(bool ok);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void nameInputWidget();
     void startOwn(const QUrl& url);
     QUrl localFileAddress(const QString& path);
     void onNavigationRequested(const QUrl& url, bool* cancel, bool deferred);

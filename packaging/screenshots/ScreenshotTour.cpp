@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     ViewerState state;
     auto form = Main(state, folder);
     form->resize(1000, 720);
+    form->move(0, 0);  // opened centred; the larger picture must stay on the screen
     form->SetReklamaURL(server.url(QStringLiteral("/strip.html")));
     form->ShowRazdel();
     waitFor([&] { return !guitest::control<QTimer>(form.get(), QStringLiteral("Timer1"))->isActive(); }, 20000);

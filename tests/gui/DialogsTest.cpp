@@ -4,6 +4,7 @@
 
 #include "textfile/Cp1251.h"
 #include "tests/support/GuiTestUtil.h"
+#include "tests/support/ModalDialogs.h"
 #include "viewer/shell/Main.h"
 #include "common/Product.h"
 #include "tests/support/QtPrinters.h"
@@ -42,39 +43,6 @@
 using namespace guitest;
 
 namespace {
-
-// Runs act on the modal dialog of that name as soon as it is up, while the
-// shortcut that opened it waits in the dialog's own event loop. A dialog that
-// act leaves open is closed, so that a failing test cannot hang.
-template <class Dialog>
-void whenModal(const QString& name, std::function<void(Dialog*)> act) {
-    auto timer = std::make_shared<QElapsedTimer>();
-    timer->start();
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [=] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->objectName() == name && w->isVisible()) {
-            QPointer<QWidget> dialog(w);
-            if (const QString shots = qEnvironmentVariable("KATALOG_DIALOG_SHOTS"); !shots.isEmpty())
-                w->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
-            auto* d = qobject_cast<Dialog*>(w);
-            EXPECT_NE(d, nullptr) << name.toStdString();
-            if (d) act(d);
-            if (dialog && dialog->isVisible()) {
-                ADD_FAILURE() << name.toStdString() << " left open";
-                static_cast<QDialog*>(dialog.data())->reject();
-            }
-            return;
-        }
-        if (timer->elapsed() > 10000) {
-            ADD_FAILURE() << name.toStdString() << " never opened";
-            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-            return;
-        }
-        QTimer::singleShot(20, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
 
 // Types text as key presses; unlike QTest::keyClicks also Cyrillic.
 void typeText(QWidget* w, const QString& text) {

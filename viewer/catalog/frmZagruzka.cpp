@@ -2,6 +2,7 @@
 
 #include "viewer/catalog/import/AnalizBD.h"
 #include "common/Product.h"
+#include "desktop/Accessible.h"
 #include "seams/Seams.h"
 #include "viewer/core/ViewerUi.h"
 
@@ -45,6 +46,11 @@ frmZagruzka::frmZagruzka(ViewerState& state, ViewerUi& ui, QWidget* parent)
     Label3 = label(this, "Label3",
                    QStringLiteral("Нажмите кнопку \"Открыть\" и выберите скаченный файл."), QRect(8, 160, 377, 44));
     kOpen = button(this, "kOpen", QStringLiteral("Открыть"), QRect(8, 208, 121, 37));
+
+    desktop::Name(txtUrl, QStringLiteral("Адрес прайс-листа"),
+                  QStringLiteral("Шаг 1: адрес, по которому скачивается прайс-лист магазина"));
+    desktop::Name(kLoad, kLoad->text(), QStringLiteral("Открывает адрес прайс-листа в веб-браузере"));
+    desktop::Name(kOpen, kOpen->text(), QStringLiteral("Шаг 2: выбрать скачанный файл и загрузить из него каталог"));
 
     // The address is selected at once, ready to be copied.
     setTabOrder(txtUrl, kLoad);

@@ -1,5 +1,7 @@
 #include "viewer/dialogs/DialogStyle.h"
 
+#include "desktop/WindowFit.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
@@ -49,7 +51,7 @@ KatalogDialog::KatalogDialog(QWidget* parent, const QString& caption, QSize clie
 }
 
 int KatalogDialog::exec() {
-    CentreOnScreen(this);
+    desktop::FitToScreen(this);
     return QDialog::exec();
 }
 
@@ -105,16 +107,6 @@ void MakeGrey(QAbstractButton* button) {
     QPalette p = button->palette();
     p.setColor(QPalette::Button, Grey);
     button->setPalette(p);
-}
-
-void CentreOnScreen(QWidget* window) {
-    QScreen* screen = window->parentWidget() ? window->parentWidget()->screen() : nullptr;
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    // The frame is not known before the first showing; centre the client area.
-    const QSize frame = window->frameGeometry().size().expandedTo(window->size());
-    window->move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
 }
 
 }  // namespace dialogs

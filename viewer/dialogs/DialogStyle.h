@@ -36,7 +36,7 @@ public:
 
     void SetCancelButton(QAbstractButton* button) { cancel_ = button; }
 
-    // Shows the dialog modally, centred on the screen.
+    // Shows the dialog modally, centred on the screen and never larger than it.
     int exec() override;
 
     // Lets pending window events run (while the dialog is hidden before long work).
@@ -68,8 +68,5 @@ protected:
 
 // Gives a button the grey background.
 void MakeGrey(QAbstractButton* button);
-
-// Moves a top-level widget so that it stands in the centre of its screen.
-void CentreOnScreen(QWidget* window);
 
 }  // namespace dialogs

@@ -2,6 +2,7 @@
 
 #include "common/FileMessages.h"
 #include "common/Product.h"
+#include "desktop/Accessible.h"
 #include "seams/Seams.h"
 #include "viewer/core/StartupFiles.h"
 #include "textfile/TextFile.h"
@@ -42,6 +43,11 @@ frmLogin::frmLogin(ViewerState& state, QWidget* parent)
     kNO->setGeometry(208, 40, 89, 33);
     // Enter on a focused "Отмена" cancels instead of storing the ID.
     dialogs::MakeGrey(kNO);
+
+    desktop::Name(Text1, QStringLiteral("Ваш ID партнёра"), QStringLiteral("Только цифры"));
+    desktop::Name(OK, OK->text(), QStringLiteral("Сохранить ID партнёра"));
+    setTabOrder(Text1, OK);
+    setTabOrder(OK, kNO);
 
     // The ID after "&ref_id=".
     if (state_.RefID.size() > kPrefix.size()) Text1->setText(state_.RefID.mid(kPrefix.size()));

@@ -1,8 +1,10 @@
 #include "viewer/dialogs/frmOprog.h"
 
 #include "Version.h"
+#include "desktop/Accessible.h"
 
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -68,6 +70,14 @@ frmOprog::frmOprog(QWidget* parent)
     dialogs::MakeGrey(OK);
     connect(OK, &QPushButton::clicked, this, &QDialog::accept);
 
+    // The site link is reached with Tab too and opened with Enter or the space
+    // bar; Enter anywhere else still means OK.
+    Label1->setFocusPolicy(Qt::StrongFocus);
+    desktop::Name(Label1, SiteCaption, QStringLiteral("Открывает сайт автора в новой вкладке"));
+    desktop::MakePressable(Label1, QAccessible::Link, [this] { Label1_Click(); });
+    OK->setFocus();
+    setTabOrder(OK, Label1);
+
     Form_Load();
 }
 
@@ -89,6 +99,19 @@ bool frmOprog::eventFilter(QObject* watched, QEvent* event) {
             Label1_Click();
             return true;
         }
+    }
+    if (watched == Label1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            Label1_Click();
+            return true;
+        }
+    }
+    if (watched == Label1 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // A focused link is underlined, so that the keyboard user sees where the focus is.
+        QFont font = Label1->font();
+        font.setUnderline(event->type() == QEvent::FocusIn);
+        Label1->setFont(font);
     }
     return KatalogDialog::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "viewer/search/CodeText.h"
 #include "viewer/core/ViewerUi.h"
+#include "desktop/Accessible.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -43,6 +44,15 @@ frmFound::frmFound(ViewerState& state, ViewerUi& ui, QWidget* parent)
     List1->setFont(dialogs::DialogFont(9.75));
     // Each click on a row toggles its mark, independently of the other rows.
     List1->setSelectionMode(QAbstractItemView::MultiSelection);
+
+    desktop::Name(Text1, QStringLiteral("Что искать"), QStringLiteral("Текст, который ищется в товарах"));
+    desktop::Name(selTypFound, QStringLiteral("Где искать"));
+    desktop::Name(List1, QStringLiteral("Разделы для поиска"),
+                  QStringLiteral("Поиск идёт в отмеченных разделах; «Все разделы» отмечает или снимает все"));
+    setTabOrder(Text1, selTypFound);
+    setTabOrder(selTypFound, kFound);
+    setTabOrder(kFound, kNO);
+    setTabOrder(kNO, List1);
 
     connect(Text1, &QLineEdit::textChanged, this, &frmFound::Text1_Change);
     connect(selTypFound, &QComboBox::activated, this, [this](int index) { state_.GdeIskat = index; });

@@ -1,6 +1,7 @@
 #include "viewer/shell/Main.h"
 
 #include "webview/BrowserView.h"
+#include "desktop/WindowFit.h"
 #include "viewer/catalog/CatalogIndex.h"
 #include "viewer/catalog/CatalogueCommit.h"
 #include "viewer/core/StartupFiles.h"
@@ -32,6 +33,7 @@ std::unique_ptr<frmForma> Main(ViewerState& state, const QString& appPath) {
     state.KolNajdeno = -1;
     QApplication::processEvents();
     form->tabs_->header(0)->NoClose();
+    desktop::FitToScreen(form.get());
     form->show();
     QApplication::processEvents();
     form->MainBrowser.Attach(form->tabs_->view(0));

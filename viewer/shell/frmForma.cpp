@@ -2,6 +2,8 @@
 
 #include "webview/BrowserView.h"
 #include "common/Product.h"
+#include "desktop/Accessible.h"
+#include "desktop/WindowFit.h"
 #include "seams/Seams.h"
 #include "viewer/tabs/TabSet.h"
 #include "viewer/tabs/usrPanel.h"
@@ -26,6 +28,8 @@ frmForma::frmForma(ViewerState& state, QWidget* parent)
     setObjectName(QStringLiteral("frmForma"));
     setWindowTitle(product::ViewerTitle);
     resize(800, 600);
+    // Smaller, and the page view under the header rows and the strip would vanish.
+    setMinimumSize(desktop::MinimumMainWindowSize);
 
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
@@ -79,6 +83,7 @@ void frmForma::buildMenus() {
         return a;
     };
 
+    desktop::Name(menuBar(), QStringLiteral("Главное меню"));
     QMenu* menu = menuBar()->addMenu(QStringLiteral("Меню"));
     Menu = menu->menuAction();
     Menu->setObjectName(QStringLiteral("Menu"));

@@ -1,6 +1,7 @@
 #include "viewer/style/frmStyle.h"
 
 #include "common/Product.h"
+#include "desktop/Accessible.h"
 #include "seams/Seams.h"
 
 #include <QDir>
@@ -25,6 +26,10 @@ frmStyle::frmStyle(ViewerState& state, QWidget* parent)
     NO->setGeometry(168, 112, 73, 25);
     // Enter on a focused "Отмена" cancels, as on any button that has the focus.
     SetCancelButton(NO);
+    desktop::Name(File1, QStringLiteral("Стили"),
+                  QStringLiteral("Файлы стилей из папки «Стиль»; двойной щелчок или Enter открывает стиль"));
+    setTabOrder(File1, kOpen);
+    setTabOrder(kOpen, NO);
 
     connect(File1, &QListWidget::itemClicked, this, [this] { kOpen->setEnabled(true); });
     // Choosing an entry with the arrow keys counts as a click on it.

@@ -49,6 +49,12 @@ BrowserView* TabSet::createView(int index, bool strip) {
     auto* view = new BrowserView(client_);
     view->setObjectName(QStringLiteral("%1%2").arg(strip ? QStringLiteral("WebReklama") : QStringLiteral("WebBrowser1")).arg(index));
     view->hide();
+    if (strip)
+        view->SetAccessibleName(QStringLiteral("Рекламная строка"),
+                                QStringLiteral("Реклама и поиск над страницей вкладки"));
+    else if (index == 0)
+        view->SetAccessibleName(QStringLiteral("Страница каталога"),
+                                QStringLiteral("Разделы, товары и найденное; ссылки открывают разделы и товары"));
     // A new element takes over the position and size of element 0.
     const auto& zero = strip ? WebReklama : WebBrowser1;
     if (index > 0 && !zero.isEmpty() && zero[0]) view->setGeometry(zero[0]->geometry());
@@ -91,6 +97,8 @@ void TabSet::NewPanel(const QString& title, const QString& address) {
     WebBrowser1.append(createView(k, false));
 
     const QString target = address.startsWith(QLatin1String("http")) ? pages::RedirectPage(address) : address;
+    WebBrowser1[k]->SetAccessibleName(QStringLiteral("Страница «%1»").arg(title),
+                                      QStringLiteral("Страница, открытая во вкладке"));
     WebBrowser1[k]->SetSilent(true);
     WebBrowser1[k]->Navigate(target);
     ActivePanel(k);

@@ -1,5 +1,7 @@
 #include "viewer/tabs/usrPanel.h"
 
+#include "desktop/Accessible.h"
+
 #include <QHelpEvent>
 #include <QToolTip>
 
@@ -42,6 +44,18 @@ usrPanel::usrPanel(QWidget* parent) : QWidget(parent) {
 
     NewFon(QColor(224, 224, 224));
     layoutParts();
+
+    // For screen readers the header is a page tab and its glyph a button.
+    desktop::MakePressable(this, QAccessible::PageTab, [this] { Q_EMIT ActivateRequested(MeIndex); });
+    desktop::MakePressable(picClose_, QAccessible::Button, [this] { Q_EMIT CloseRequested(MeIndex); });
+    nameForScreenReaders();
+}
+
+void usrPanel::nameForScreenReaders() {
+    const QString title = label_->text();
+    desktop::Name(this, title, QStringLiteral("Вкладка; щелчок делает её текущей"));
+    desktop::Name(picClose_, QStringLiteral("Закрыть вкладку «%1»").arg(title),
+                  QStringLiteral("Закрывает вкладку и возвращает к каталогу"));
 }
 
 QPixmap usrPanel::closeGlyph() {
@@ -78,6 +92,7 @@ void usrPanel::NewText(const QString& text) {
     label_->adjustSize();
     setToolTip(text);
     label_->setToolTip(text);
+    nameForScreenReaders();
     layoutParts();
 }
 

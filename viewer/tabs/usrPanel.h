@@ -40,6 +40,7 @@ protected:
 
 private:
     void layoutParts();
+    void nameForScreenReaders();
 
     QLabel* label_;
     QWidget* picFon_;
