@@ -50,6 +50,9 @@ if [ "${1:-}" = --package ]; then
       { echo "not a git checkout: set SOURCE_DATE_EPOCH for reproducible packages" >&2; SOURCE_DATE_EPOCH="$(date +%s)"; }
   fi
   export SOURCE_DATE_EPOCH
+  # CPack gives the .deb's ar members the modes of its temporary files: fix them
+  # as dpkg-buildpackage does.
+  umask 022
   cmake -S "$here" -B "$package_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKATALOG_BUILD_TESTS=OFF >/dev/null
   cmake --build "$package_build" --parallel "$(nproc)" --target packaged
   cd "$package_build"
