@@ -9,7 +9,10 @@
 #                               the tool and the fuzz targets once more with
 #                               ASan + UBSan (build-asan/), run their tests and
 #                               fuzz each target for KATALOG_FUZZ_SECONDS (30)
-#   scripts/setup.sh --package  ... then build the Debian package and the portable .tar.gz into build/
+#   scripts/setup.sh --package  instead: build only what the packages hold, in
+#                               build-package/ (KATALOG_PACKAGE_DIR), and make
+#                               the Debian package and the portable .tar.gz there,
+#                               reproducibly (SOURCE_DATE_EPOCH: the commit's time)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,7 +24,7 @@ packages=(
   libgtest-dev libgmock-dev
   libxml2-utils time xvfb xauth
   fonts-dejavu-core locales
-  dpkg-dev file desktop-file-utils appstream
+  dpkg-dev file desktop-file-utils appstream lintian git
   clang-14 libclang-rt-14-dev llvm-14
 )
 
@@ -35,6 +38,28 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ "${1:-}" = --package ]; then
+  # A build of its own with no tests: the programs, the demo catalogue and the
+  # manual pages, nothing else. Every file of the packages and every member's
+  # time follow from the commit, so any folder at any time makes the same bytes
+  # (scripts/check-reproducible.sh checks that).
+  package_build="${KATALOG_PACKAGE_DIR:-$here/build-package}"
+  if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH="$(git -C "$here" log -1 --format=%ct 2>/dev/null)" ||
+      { echo "not a git checkout: set SOURCE_DATE_EPOCH for reproducible packages" >&2; SOURCE_DATE_EPOCH="$(date +%s)"; }
+  fi
+  export SOURCE_DATE_EPOCH
+  # CPack gives the .deb's ar members the modes of its temporary files: fix them
+  # as dpkg-buildpackage does.
+  umask 022
+  cmake -S "$here" -B "$package_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKATALOG_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$package_build" --parallel "$(nproc)" --target packaged
+  cd "$package_build"
+  cpack -G DEB
+  cpack -G TGZ
+  exit 0
 fi
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -62,11 +87,6 @@ case "${1:-}" in
     echo "tests: $(grep -E 'tests passed' "$build/ctest.log" | tail -1)"
     echo "tests (ru_RU.UTF-8): $(grep -E 'tests passed' "$build/ctest-ru.log" | tail -1)"
     exit "$status"
-    ;;
-  --package)
-    cd "$build"
-    cpack -G DEB
-    cpack -G TGZ
     ;;
   --run)
     cd "$build/app"

@@ -4,6 +4,8 @@
 // engine's remote debugging port (a facility of Qt WebEngine, switched on by
 // an environment variable), so the program needs no hook of its own.
 
+#include "Version.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -16,6 +18,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTcpServer>
@@ -297,6 +301,106 @@ TEST(PortableArchive, HoldsTheApplicationFolderAsTheBuildMakesIt) {
     const QString demo = KATALOG_BINARY_DIR "/packaging/demo/Каталог/";
     EXPECT_EQ(QDir(app + "Каталог").entryList(QDir::Files), QDir(demo).entryList(QDir::Files));
     EXPECT_EQ(read(app + "Каталог/Каталог.ini"), read(demo + "Каталог.ini"));
+}
+
+// The Debian package of this build, made by CPack into `folder`; empty when it
+// could not be built (the failure is recorded).
+QString buildDeb(const QString& folder) {
+    const Outcome built = run(QStandardPaths::findExecutable("cpack"),
+                              {"-G", "DEB", "-B", folder, "--config", KATALOG_BINARY_DIR "/CPackConfig.cmake"},
+                              KATALOG_BINARY_DIR);
+    const QStringList debs = QDir(folder).entryList({"*.deb"}, QDir::Files);
+    if (built.code != 0 || debs.size() != 1) {
+        ADD_FAILURE() << built.output.toStdString();
+        return {};
+    }
+    return folder + "/" + debs[0];
+}
+
+bool canBuildDeb() {
+    for (const char* tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps"})
+        if (QStandardPaths::findExecutable(tool).isEmpty()) return false;
+    return true;
+}
+
+TEST(DebianPackage, NamesEachDependencyOnceAndShipsChangelogCopyrightAndManualPages) {
+    if (!canBuildDeb()) GTEST_SKIP() << "needs cpack, dpkg-deb and dpkg-shlibdeps (dpkg-dev)";
+    QTemporaryDir scratch;
+    const QString deb = buildDeb(scratch.path());
+    ASSERT_FALSE(deb.isEmpty());
+
+    QStringList names;
+    for (const QString& dependency : run("dpkg-deb", {"-f", deb, "Depends"}).output.trimmed().split(','))
+        names << dependency.trimmed().section(' ', 0, 0);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << names.join(", ").toStdString();
+    EXPECT_TRUE(names.contains("libqt6webenginecore6-bin")) << names.join(", ").toStdString();
+
+    const QString root = scratch.path() + "/root";
+    ASSERT_EQ(run("dpkg-deb", {"-x", deb, root}).code, 0);
+    const QString doc = root + "/usr/share/doc/katalog-orvex/";
+    const QString copyright = QString::fromUtf8(read(doc + "copyright"));
+    EXPECT_TRUE(copyright.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
+    EXPECT_TRUE(copyright.contains(QRegularExpression("\\nCopyright: \\d{4} Orvex"))) << copyright.toStdString();
+
+    // Compressed as Debian wants: gzip's best compression (extra flags 2),
+    // neither the file's name nor its time in the header, so builds agree.
+    struct Compressed {
+        const char* path;
+        const char* opening;
+    };
+    for (const Compressed& file :
+         {Compressed{"usr/share/doc/katalog-orvex/changelog.gz", "katalog-orvex (" KATALOG_VERSION ") "},
+          Compressed{"usr/share/man/man1/katalog-orvex.1.gz", ".TH KATALOG\\-ORVEX 1 "},
+          Compressed{"usr/share/man/man1/veltra.1.gz", ".TH VELTRA 1 "},
+          Compressed{"usr/share/man/ru/man1/katalog-orvex.1.gz", ".TH KATALOG\\-ORVEX 1 \"Декабрь"},
+          Compressed{"usr/share/man/ru/man1/veltra.1.gz", ".TH VELTRA 1 \"Декабрь"}}) {
+        const QByteArray gz = read(root + "/" + file.path);
+        ASSERT_GT(gz.size(), 10) << file.path;
+        EXPECT_EQ(gz.left(3), QByteArray("\x1f\x8b\x08")) << file.path;
+        EXPECT_EQ(gz[3] & 0x08, 0) << file.path << ": a file name in the header";
+        EXPECT_EQ(gz.mid(4, 4), QByteArray(4, '\0')) << file.path << ": a time in the header";
+        EXPECT_EQ(gz[8], 2) << file.path << ": not gzip -9";
+        const QString text = run("gzip", {"-dc", root + "/" + file.path}).output;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(file.opening))) << file.path << "\n" << text.toStdString();
+        if (QString(file.path).contains("man1")) {
+            EXPECT_TRUE(text.contains("\"Katalog Orvex " KATALOG_VERSION "\"")) << file.path;
+        }
+    }
+}
+
+TEST(DebianPackage, ProgramsAreHardenedAndCarryNoFolderOfTheBuild) {
+    if (!canBuildDeb() || QStandardPaths::findExecutable("readelf").isEmpty())
+        GTEST_SKIP() << "needs cpack, dpkg-deb, dpkg-shlibdeps (dpkg-dev) and readelf (binutils)";
+    QTemporaryDir scratch;
+    const QString deb = buildDeb(scratch.path());
+    ASSERT_FALSE(deb.isEmpty());
+    const QString root = scratch.path() + "/root";
+    ASSERT_EQ(run("dpkg-deb", {"-x", deb, root}).code, 0);
+    for (const char* program : {"/usr/bin/katalog-orvex", "/usr/bin/veltra"}) {
+        const QString path = root + program;
+        // Full RELRO: a read-only segment after relocation, every symbol bound at start-up.
+        EXPECT_TRUE(run("readelf", {"-lW", path}).output.contains("GNU_RELRO")) << program;
+        EXPECT_TRUE(run("readelf", {"-dW", path}).output.contains(QRegularExpression("\\(FLAGS\\).*\\bBIND_NOW\\b")))
+            << program;
+        EXPECT_FALSE(run("readelf", {"-SW", path}).output.contains(" .comment ")) << program;
+        const QByteArray bytes = read(path);
+        for (const QByteArray& folder : {QByteArray(KATALOG_SOURCE_DIR), QByteArray(KATALOG_BINARY_DIR)})
+            EXPECT_FALSE(bytes.contains(folder)) << program << " holds " << folder.toStdString();
+    }
+}
+
+TEST(DebianPackage, LintianFindsNoErrorOrWarning) {
+    const QString lintian = QStandardPaths::findExecutable("lintian");
+    if (lintian.isEmpty()) GTEST_SKIP() << "lintian is not installed";
+    if (!canBuildDeb()) GTEST_SKIP() << "needs cpack, dpkg-deb and dpkg-shlibdeps (dpkg-dev)";
+    QTemporaryDir scratch;
+    const QString deb = buildDeb(scratch.path());
+    ASSERT_FALSE(deb.isEmpty());
+    // Information tags are allowed; overrides are listed, so that a stale one shows.
+    const Outcome checked = run(lintian, {"--fail-on", "error,warning", "--show-overrides", deb});
+    EXPECT_EQ(checked.code, 0) << checked.output.toStdString();
+    EXPECT_FALSE(checked.output.contains(QRegularExpression("^[EW]: ", QRegularExpression::MultilineOption)))
+        << checked.output.toStdString();
 }
 
 }  // namespace
