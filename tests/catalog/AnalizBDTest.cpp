@@ -364,4 +364,31 @@ TEST(AnalizBD, Utf8PriceListsAreConverted) {
     CatalogueFolder f;
     f.import(crlfLines(lines).replace(cp("日本"), "\xC3\xA9"));
     EXPECT_EQ(f.goods(0).value(1).NameTovar, "Ёлка Г© — €");
+    EXPECT_TRUE(f.ui.messages.isEmpty());
+}
+
+TEST(AnalizBD, Utf8PriceListWithAFewDamagedBytesIsReadAsUtf8AndTheUserIsToldOnce) {
+    QStringList offers;
+    for (int g = 1; g <= 20; ++g) offers += offer("1", QStringLiteral("Пластинка №%1").arg(g), "1", "Описание альбома");
+    QByteArray utf8;
+    for (const QString& l : priceListLines({"<category id=\"1\">Рок</category>"}, offers))
+        utf8 += l.toUtf8() + "\r\n";
+    utf8.replace("windows-1251", "UTF-8");
+    // Two damaged bytes among hundreds of letters: a cut letter and a stray byte.
+    auto damageFirst = [&](const QByteArray& what, const QByteArray& with) {
+        utf8.replace(utf8.indexOf(what), what.size(), with);
+    };
+    damageFirst("<name>Пластинка №3<", "<name>Пластинка \xD0<");
+    damageFirst("альбома", "альб\xFFма");
+
+    CatalogueFolder f;
+    f.import(utf8);
+    ASSERT_EQ(f.state.KolRazdelov, 0);
+    EXPECT_EQ(f.state.Razdely[0].Name, "Рок");
+    EXPECT_TRUE(f.names(0).contains("Пластинка ?"));
+    QStringList infos;
+    for (const Tovar& t : f.goods(0)) infos << t.Info;
+    EXPECT_EQ(infos.count("Описание альб?ма"), 1);
+    EXPECT_EQ(f.ui.messages, QStringList{"В файле \"" + f.priceListPath() +
+                                         "\" заменено знаком \"?\" неверных последовательностей UTF-8: 2."});
 }

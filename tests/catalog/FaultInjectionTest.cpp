@@ -158,6 +158,55 @@ TEST_P(CatalogueSwitchFaults, AtEveryCallOfCompletingALeftOverSwitch) {
     }
 }
 
+// The number of the first call of that name after `after` calls, from the
+// shim's trace of a run; 0 when there is none.
+long firstCall(const QByteArray& trace, const QByteArray& name, long after = 0) {
+    for (const QByteArray& line : trace.split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');  // "faultfs N name"
+        if (parts.size() == 3 && parts[0] == "faultfs" && parts[2] == name && parts[1].toLong() > after)
+            return parts[1].toLong();
+    }
+    return 0;
+}
+
+TEST_F(CatalogueSwitchFaults, WhatTheUserIsToldAtFaultsPastTheCommitPoint) {
+    // Every rename fails from the first on: the journal is in place, so the
+    // switch is completed at the next opening, as the message says.
+    restore(folder, oldFiles);
+    Options traced;
+    traced.env << "LD_PRELOAD=" KATALOG_FAULTFS << "KATALOG_FAULT_DIR=" + QDir::cleanPath(folder)
+               << "KATALOG_FAULT_MODE=count" << "KATALOG_FAULT_TRACE=1";
+    const QStringList import{"import", "--key-seed", "2", newList, folder};
+    const ToolRun counted = tool(import, traced);
+    ASSERT_EQ(counted.code, 0);
+    // The journal's own rename comes first; the catalogue's renames after it.
+    const long journalRename = firstCall(counted.err, "rename");
+    const long firstRename = firstCall(counted.err, "rename", journalRename);
+    ASSERT_GT(firstRename, 0);
+
+    restore(folder, oldFiles);
+    const ToolRun failed = importNew(Shim{"eio-from", firstRename});
+    EXPECT_EQ(failed.code, 1);
+    const QStringList lines = QString::fromUtf8(failed.err).trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2) << failed.err.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("Файл \"" + folder) && lines[0].endsWith("\" сохранить не возможно."))
+        << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "Обновление каталога будет завершено при следующем открытии каталога.");
+    EXPECT_TRUE(QFileInfo::exists(folder + catalogue::JournalFileName));
+
+    const ToolRun read = tool({"dump", folder});
+    EXPECT_EQ(read.code, 0);
+    EXPECT_TRUE(read.out == newDump);
+    EXPECT_EQ(catalogueFiles(folder), newFiles);
+
+    // One rename failing once is tried again at once: nothing to tell.
+    restore(folder, oldFiles);
+    const ToolRun once = importNew(Shim{"eio", firstRename});
+    EXPECT_EQ(once.code, 0) << once.err.toStdString();
+    EXPECT_TRUE(once.err.isEmpty());
+    EXPECT_EQ(snapshot(folder), newFiles);
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, CatalogueSwitchFaults, ::testing::Values("eio", "eio-from", "enospc", "kill"),
                          [](const auto& info) {
                              std::string name = info.param;

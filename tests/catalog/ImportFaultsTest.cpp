@@ -7,6 +7,7 @@
 #include "viewer/core/StartupFiles.h"
 
 #include "viewer/catalog/FolderLock.h"
+#include "viewer/catalog/Journal.h"
 
 namespace {
 
@@ -243,6 +244,10 @@ TEST(ImportFaults, InterruptedSwitchIsCompletedBeforeTheCatalogueIsRead) {
     writeAll(f.file(catalogue::JournalFileName),
              "katalog journal 1\r\n~import-1-a-0.tmp\r\n1.dat\r\n~import-1-a-1.tmp\r\n2.dat\r\n~import-1-a-2.tmp\r\n" +
                  cp("Каталог.ini") + "\r\nend\r\n");
+    // A temporary of another interrupted import, and what a crash while the
+    // lock was being taken leaves: an empty lock file, which blocks nobody.
+    writeAll(f.file("~import-7-b-3.tmp"), "x");
+    writeAll(f.file(catalogue::LockFileName), "");
     // Start-up reads the new catalogue whole.
     ViewerState state;
     state.AppPath = f.state.AppPath;
@@ -263,4 +268,64 @@ TEST(ImportFaults, DamagedGoodsCountMakesNoPageLinksBeyondTheLoadedGoods) {
     const QString page = pages::TovaryPage(f.state);
     EXPECT_TRUE(page.contains("http://www.strn3'")) << "120 goods: three pages";
     EXPECT_FALSE(page.contains("http://www.strn4'"));
+}
+
+TEST(ImportFaults, JournalThatCannotBeReadStopsEveryReaderAndStays) {
+    CatalogueFolder f;
+    f.import(catalogueLines(2, "Старый"));
+    ASSERT_TRUE(f.ui.messages.isEmpty());
+    // A journal whose bytes cannot be read now (here: a folder in its place).
+    QDir(f.state.PathKatalog).mkdir(catalogue::JournalFileName);
+    writeAll(f.file("~import-1-a-0.tmp"), "new bytes");
+    const auto before = snapshot(f.state.PathKatalog);
+    const QString journal = f.file(catalogue::JournalFileName);
+
+    ViewerState startup;
+    startup.AppPath = f.state.AppPath;
+    QString problem;
+    ReadStartupFiles(startup, &problem);
+    EXPECT_EQ(problem, "Файл ''" + journal + "'' прочитать не возможно.");
+    EXPECT_EQ(startup.KolRazdelov, -1) << "a folder that may be half switched is not shown";
+
+    ViewerState tool;
+    problem.clear();
+    EXPECT_FALSE(LoadCatalogueFolder(tool, f.state.PathKatalog, &problem));
+    EXPECT_EQ(problem, "Файл \"" + journal + "\" прочитать не возможно.");
+
+    RecordingUi ui;
+    writeAll(f.priceListPath(), crlfLines(catalogueLines(3, "Новый")));
+    EXPECT_FALSE(AnalizBD(f.state, ui, f.priceListPath()));
+    EXPECT_EQ(ui.messages, QStringList{"Файл \"" + journal + "\" прочитать не возможно."});
+    EXPECT_TRUE(sameFiles(before, snapshot(f.state.PathKatalog))) << "the refused import touched nothing";
+    EXPECT_TRUE(QFileInfo(journal).isDir());
+}
+
+TEST(ImportFaults, JournalsAreCheckedBeforeTheyAreActedOn) {
+    const std::vector<catalogue::Rename> renames = {{"~import-1-a-0.tmp", "1.dat"},
+                                                    {"~import-1-a-1.tmp", "Каталог.ini"}};
+    const QByteArray whole = catalogue::JournalBytes(renames);
+    QByteArray flipped = whole;
+    flipped[flipped.indexOf("-0.tmp") + 1] = '5';  // still a name it may rename; the checksum tells
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool acted;
+    };
+    const Case cases[] = {
+        {"whole", whole, true},
+        {"a byte changed", flipped, false},
+        {"cut before its checksum", whole.left(whole.lastIndexOf("sha256")), false},
+        {"cut inside its checksum", whole.left(whole.size() - 5), false},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/" + catalogue::JournalFileName;
+        writeAll(path, c.bytes);
+        const catalogue::JournalRead read = catalogue::ReadJournal(path);
+        EXPECT_EQ(read.state == catalogue::JournalRead::State::Whole, c.acted) << c.name;
+        if (c.acted) {
+            ASSERT_EQ(read.renames.size(), 2u);
+            EXPECT_EQ(read.renames[1].final, "Каталог.ini");
+        }
+    }
 }

@@ -14,6 +14,7 @@ struct Read {
     QList<QByteArray> lines;
     bool complete = false;
     bool failed = false;
+    qint64 replaced = 0;
 };
 
 Read readWithChunk(const QString& path, qsizetype chunk) {
@@ -27,6 +28,7 @@ Read readWithChunk(const QString& path, qsizetype chunk) {
         while (pos < block.size()) r.lines << textfile::takeLine(block, pos).toByteArray();
     }
     r.complete = reader.complete();
+    r.replaced = reader.replaced();
     r.failed = reader.failed();
     return r;
 }
@@ -120,4 +122,39 @@ TEST(PriceListParser, OffersSplitBetweenReadsAreStoredWhole) {
     EXPECT_EQ(whole[0], QByteArrayList({"1", "103 RUR", "http://shop.orvex.example/product.php?id=" + cp("Диск 3"),
                                         cp("Диск 3"), cp("Описание ") + QByteArray(21, '\xE6')}));
     for (const qsizetype chunk : {1, 2, 5, 13, 64, 333}) EXPECT_EQ(parse(chunk), whole) << "chunk " << chunk;
+}
+
+TEST(LineReader, Utf8WithAFewDamagedBytesStaysUtf8) {
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + QByteArray(1030, 'p');
+    QByteArray many;
+    for (int i = 0; i < 500; ++i) many += "\xD0\xB6";  // "ж"
+    const QByteArray many1251 = cp("ж").repeated(500);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QList<QByteArray> lines;  // after the first line
+        qint64 replaced;
+    };
+    const Case cases[] = {
+        // A byte that starts nothing; a sequence broken off by a byte that
+        // starts anew; one broken off by the line end; one cut short by the
+        // end of the file: four "?".
+        {"four damaged sequences", "\r\n" + many + "\xFF" "a\xD0" "b\xE2\x82\r\n\xD0\xBA\xF0\x9F",
+         {many1251 + "?a?b?", cp("к") + "?"},
+         4},
+        // One in a hundred multi-byte sequences damaged is still UTF-8 ...
+        {"one in a hundred", "\r\n" + many.left(198) + "\xFF\r\n", {cp("ж").repeated(99) + "?"}, 1},
+        // ... more is another encoding, read byte for byte.
+        {"more than one in a hundred", "\r\n" + many.left(196) + "\xFF\r\n", {many.left(196) + "\xFF"}, 0},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/yml.xml";
+        writeAll(path, head + c.bytes);
+        for (const qsizetype chunk : {1, 2, 3, 5, 4096}) {
+            const Read r = readWithChunk(path, chunk);
+            EXPECT_EQ(r.lines.mid(1), c.lines) << c.name << ", chunk " << chunk;
+            EXPECT_EQ(r.replaced, c.replaced) << c.name << ", chunk " << chunk;
+        }
+    }
 }

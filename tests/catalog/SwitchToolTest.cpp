@@ -123,6 +123,7 @@ TEST(CatalogueSwitch, FilesTheUserMayNotChangeAreKept) {
         {"protected files in a folder the user may write", true, 3,
          {"1.dat", "2.dat", "3.dat", "Каталог.ini"}},
         {"a folder that takes no new files", false, 20, {}},
+        {"a lock left by a dead process in a folder that takes no new files", false, 20, {}},
     };
     for (const Case& c : cases) {
         CatalogueFolder f;
@@ -131,7 +132,16 @@ TEST(CatalogueSwitch, FilesTheUserMayNotChangeAreKept) {
         writeAll(f.priceListPath(), crlfLines(catalogueLines(3, "Старый")));
         ASSERT_EQ(tool({"import", f.priceListPath(), folder}).code, 0);
         writeAll(list, crlfLines(catalogueLines(c.newSections, "Новый")));
-        const auto before = snapshot(folder);
+        // Its holder is gone; what the file says is only for people to read.
+        const bool staleLock = QByteArrayView(c.name).startsWith("a lock left");
+        if (staleLock) {
+            writeAll(f.file(catalogue::LockFileName), "4242\r\n");
+            if (root) {
+                ASSERT_EQ(::chown(QFile::encodeName(f.file(catalogue::LockFileName)).constData(), 65534, 65534), 0);
+            }
+        }
+        auto before = snapshot(folder);
+        before.remove(catalogue::LockFileName);
 
         const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
         QFile::setPermissions(f.state.AppPath, readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
@@ -155,7 +165,9 @@ TEST(CatalogueSwitch, FilesTheUserMayNotChangeAreKept) {
         QFile::setPermissions(f.state.AppPath, QFile::Permissions(0x7777));
         EXPECT_EQ(r.code, 1) << c.name << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << c.name;
-        EXPECT_TRUE(snapshot(folder) == before) << c.name << ": kept byte for byte";
+        auto after = snapshot(folder);
+        after.remove(catalogue::LockFileName);
+        EXPECT_TRUE(after == before) << c.name << ": kept byte for byte";
         const QStringList lines = QString::fromUtf8(r.err).trimmed().split('\n');
         if (!c.named.isEmpty()) {
             QStringList expected;

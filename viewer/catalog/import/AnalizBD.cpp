@@ -24,6 +24,7 @@ bool AnalizBD(ViewerState& state, ViewerUi& ui, const QString& path) {
     };
     std::vector<Kategoriya> kategorii;
     bool stored = false;
+    qint64 replaced = 0;  // damaged UTF-8 sequences read as "?"
     {
         LineReader reader;
         switch (reader.open(path)) {
@@ -40,6 +41,7 @@ bool AnalizBD(ViewerState& state, ViewerUi& ui, const QString& path) {
         // short), would replace it with a part.
         if (reader.failed()) return fail(fileMessage(path, kReadError));
         if (stored && !reader.complete()) return fail(fileMessage(path, kIncomplete));
+        replaced = reader.replaced();
     }
     if (!stored) return fail(kNoGoods);
 
@@ -62,6 +64,8 @@ bool AnalizBD(ViewerState& state, ViewerUi& ui, const QString& path) {
         }
     }
     if (readable) ReadIndex(state);
+    if (written == Written::Replaced && replaced > 0)
+        ui.Message(replacedMessage(path, replaced), ViewerUi::Icon::Information);
     ui.ShowRazdel();
     return written == Written::Replaced;
 }

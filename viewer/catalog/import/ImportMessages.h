@@ -20,4 +20,10 @@ inline constexpr QStringView kIncomplete = filemsg::Incomplete;
 inline const QString kBusy = QStringLiteral(
     "Каталог сейчас обновляет другая копия программы. Дождитесь окончания и повторите обновление.");
 
+// Said once after an import of a UTF-8 price list with damaged bytes.
+inline QString replacedMessage(const QString& path, qint64 count) {
+    return QStringLiteral("В файле \"") + path + QStringLiteral("\" заменено знаком \"?\" неверных последовательностей UTF-8: ") +
+           QString::number(count) + QLatin1Char('.');
+}
+
 }  // namespace priceimport

@@ -37,45 +37,70 @@ bool declaresUtf8(QByteArrayView head) {
     return name == "utf-8" || name == "utf8";
 }
 
-bool Utf8Check::feed(QByteArrayView bytes) {
+void Utf8Reader::broken(QString* out) {
+    ++invalid_;
+    need_ = 0;
+    if (out) out->append(QLatin1Char('?'));
+}
+
+void Utf8Reader::finish(QString* out) {
+    if (need_ > 0) broken(out);
+}
+
+void Utf8Reader::run(QByteArrayView bytes, QString* out) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
         if (need_ == 0) {
+            const qsizetype from = i;
             while (i + 8 <= n) {  // plain ASCII, eight bytes at a time
                 quint64 w;
                 std::memcpy(&w, p + i, 8);
                 if (w & 0x8080808080808080ull) break;
                 i += 8;
             }
+            while (i < n && p[i] < 0x80) ++i;
+            if (out && i > from) out->append(QLatin1StringView(reinterpret_cast<const char*>(p + from), i - from));
             if (i >= n) break;
             const unsigned char c = p[i++];
-            if (c < 0x80) continue;
             lo_ = 0x80;
             hi_ = 0xBF;
             if (c >= 0xC2 && c <= 0xDF) {
                 need_ = 1;
+                code_ = c & 0x1F;
             } else if (c >= 0xE0 && c <= 0xEF) {
                 need_ = 2;
+                code_ = c & 0x0F;
                 if (c == 0xE0) lo_ = 0xA0;
                 if (c == 0xED) hi_ = 0x9F;
             } else if (c >= 0xF0 && c <= 0xF4) {
                 need_ = 3;
+                code_ = c & 0x07;
                 if (c == 0xF0) lo_ = 0x90;
                 if (c == 0xF4) hi_ = 0x8F;
             } else {
-                return false;
+                broken(out);
             }
-        } else {
-            const unsigned char c = p[i++];
-            if (c < lo_ || c > hi_) return false;
-            lo_ = 0x80;
-            hi_ = 0xBF;
-            --need_;
+            continue;
+        }
+        const unsigned char c = p[i];
+        if (c < lo_ || c > hi_) {
+            broken(out);  // c is looked at again, as a start
+            continue;
+        }
+        ++i;
+        lo_ = 0x80;
+        hi_ = 0xBF;
+        code_ = (code_ << 6) | (c & 0x3F);
+        if (--need_ == 0) {
+            ++valid_;
+            if (out) {
+                const char32_t ch = code_;
+                out->append(QStringView(QChar::fromUcs4(ch)));
+            }
         }
     }
-    return true;
 }
 
 LineReader::Opened LineReader::open(const QString& path) {
@@ -97,8 +122,8 @@ LineReader::Opened LineReader::open(const QString& path) {
         return Opened::Ok;
     }
     end_ = got;
-    if (declaresUtf8(QByteArrayView(buf_.constData(), end_)) && wholeFileIsUtf8()) {
-        utf8_.emplace(QStringConverter::Utf8);
+    if (declaresUtf8(QByteArrayView(buf_.constData(), end_)) && fileIsUtf8()) {
+        utf8_.emplace();
         const QByteArray raw(buf_.constData(), end_);
         end_ = 0;
         appendConverted(raw);
@@ -165,24 +190,24 @@ void LineReader::noteTail(QByteArrayView chunk) {
     if (e < chunk.size()) blankAfterTail_ = true;
 }
 
-bool LineReader::wholeFileIsUtf8() {
-    Utf8Check check;
-    if (!check.feed(QByteArrayView(buf_.constData(), end_))) return false;
+bool LineReader::fileIsUtf8() {
+    Utf8Reader check;
+    check.feed(QByteArrayView(buf_.constData(), end_));
     const qint64 resume = offset_;
     const QByteArray tail = tail_;
     const bool blank = blankAfterTail_;
     raw_.resize(chunk_);
-    bool valid = true;
     for (;;) {
         const qint64 got = readRaw(raw_.data(), chunk_);
         if (got < 0) return false;  // failed() tells; nothing more is read
-        if (got == 0) break;
-        if (!check.feed(QByteArrayView(raw_.constData(), got))) {
-            valid = false;
+        if (got == 0) {
+            check.finish();
             break;
         }
+        check.feed(QByteArrayView(raw_.constData(), got));
+        // Past saving: the rest need not be read.
+        if (check.invalid() > 64 && !check.mostlyValid()) break;
     }
-    valid = valid && check.complete();
     if (!file_.seek(resume)) {
         error_ = true;
         return false;
@@ -190,7 +215,7 @@ bool LineReader::wholeFileIsUtf8() {
     offset_ = resume;
     tail_ = tail;
     blankAfterTail_ = blank;
-    return valid;
+    return check.mostlyValid();
 }
 
 void LineReader::compact() {
@@ -207,7 +232,11 @@ void LineReader::ensureRoom(qsizetype room) {
 }
 
 void LineReader::appendConverted(QByteArrayView raw) {
-    const QString text = (*utf8_)(raw);
+    QString text;
+    if (raw.isEmpty())
+        utf8_->finish(&text);
+    else
+        utf8_->decode(raw, text);
     const QByteArray bytes = cp1251::encodeWithReferences(text);
     ensureRoom(bytes.size());
     std::memcpy(buf_.data() + end_, bytes.constData(), size_t(bytes.size()));
@@ -228,6 +257,7 @@ void LineReader::fill() {
     raw_.resize(chunk_);
     const qint64 got = readRaw(raw_.data(), chunk_);
     if (got <= 0) {
+        appendConverted({});  // a sequence cut short by the end of the file
         eof_ = true;
         return;
     }

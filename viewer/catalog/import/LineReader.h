@@ -1,15 +1,18 @@
 #pragma once
 // Reading the price list line by line in large chunks. A line ends at CR LF or
 // a lone CR; a lone LF stays in the line. A price list declared as UTF-8 (or
-// starting with its byte order mark) that is UTF-8 throughout is converted to
-// windows-1251 as it is read; characters that code page lacks become numeric
-// character references. A file that only claims to be UTF-8 is read as
-// windows-1251, like a file that declares nothing.
+// starting with its byte order mark) is converted to windows-1251 as it is
+// read when it is UTF-8 but for a few damaged bytes: at most one in a hundred
+// of its multi-byte sequences invalid. Each invalid sequence becomes "?", and
+// replaced() says how many there were; characters that code page lacks become
+// numeric character references. A file that only claims to be UTF-8 (more
+// invalid sequences than that) is read as windows-1251, like a file that
+// declares nothing.
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
-#include <QStringDecoder>
+#include <QString>
 
 #include <algorithm>
 #include <optional>
@@ -20,16 +23,33 @@ namespace priceimport {
 // declaration with the encoding UTF-8.
 bool declaresUtf8(QByteArrayView head);
 
-// Checks UTF-8 piece by piece: shortest forms only, no surrogates, nothing
-// above U+10FFFF.
-class Utf8Check {
+// Reads UTF-8 piece by piece (shortest forms only, no surrogates, nothing
+// above U+10FFFF), counting the valid multi-byte sequences and the invalid
+// ones: a byte that cannot start a sequence, or a sequence broken off by a
+// byte that cannot continue it (that byte then starts anew), or cut short by
+// the end of the file.
+class Utf8Reader {
 public:
-    bool feed(QByteArrayView bytes);
-    bool complete() const { return need_ == 0; }
+    // Only counts.
+    void feed(QByteArrayView bytes) { run(bytes, nullptr); }
+    // Appends the text, "?" for each invalid sequence.
+    void decode(QByteArrayView bytes, QString& out) { run(bytes, &out); }
+    // The end of the file: a sequence still open was cut short.
+    void finish(QString* out = nullptr);
+
+    qint64 valid() const { return valid_; }
+    qint64 invalid() const { return invalid_; }
+    // Whether the counts say UTF-8 with a few damaged bytes, not another encoding.
+    bool mostlyValid() const { return invalid_ * 100 <= valid_ + invalid_; }
 
 private:
+    void run(QByteArrayView bytes, QString* out);
+    void broken(QString* out);
+
     int need_ = 0;
+    char32_t code_ = 0;
     unsigned char lo_ = 0x80, hi_ = 0xBF;
+    qint64 valid_ = 0, invalid_ = 0;
 };
 
 // The price list's lines, read a chunk at a time into one buffer and handed
@@ -47,6 +67,8 @@ public:
 
     // Whether a read failed: what was read is then not the whole file.
     bool failed() const { return error_; }
+    // How many invalid UTF-8 sequences became "?".
+    qint64 replaced() const { return utf8_ ? utf8_->invalid() : 0; }
     // Whether the file ends as a whole price list does, with its closing tag:
     // a download cut short does not.
     bool complete() const { return tail_.toLower().endsWith("</yml_catalog>"); }
@@ -65,9 +87,9 @@ private:
     // Keeps the end of what was read, a run of blanks after it shrunk to one.
     void noteTail(QByteArrayView chunk);
 
-    // Reads the rest of the file once to see whether all of it is UTF-8, then
-    // goes back to where the first chunk ended.
-    bool wholeFileIsUtf8();
+    // Reads the rest of the file once to see whether it is UTF-8, then goes
+    // back to where the first chunk ended.
+    bool fileIsUtf8();
 
     void compact();
     void ensureRoom(qsizetype room);
@@ -86,7 +108,7 @@ private:
     qint64 failAt_ = -1;  // the tests' read error
     QByteArray tail_;
     bool blankAfterTail_ = false;
-    std::optional<QStringDecoder> utf8_;
+    std::optional<Utf8Reader> utf8_;
     QByteArray raw_;
 };
 
