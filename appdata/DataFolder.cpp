@@ -1,5 +1,6 @@
 #include "appdata/DataFolder.h"
 
+#include "common/Logging.h"
 #include "common/Product.h"
 
 #include <QDir>
@@ -96,15 +97,23 @@ bool Prepare(const Folders& folders) {
     const QString files = slashed(folders.files);
     const QString shipped = slashed(folders.shipped);
     if (!QDir().mkpath(files)) return false;
+    // What cannot be copied is missed later, with its own message where the
+    // program needs it; here it is only noted.
+    auto noted = [](bool done, const QString& what) {
+        if (!done) qCWarning(lcKatalog) << "shipped file not copied to the data folder:" << what;
+    };
     if (!QFileInfo::exists(files + StyleFolder) && QFileInfo(shipped + StyleFolder).isDir())
-        copyFolder(shipped + StyleFolder + QLatin1Char('/'), files + StyleFolder + QLatin1Char('/'));
+        noted(copyFolder(shipped + StyleFolder + QLatin1Char('/'), files + StyleFolder + QLatin1Char('/')),
+              files + StyleFolder);
     if (!QFileInfo::exists(files + CatalogueFolder) && QFileInfo(shipped + CatalogueFolder).isDir())
-        copyFolder(shipped + CatalogueFolder + QLatin1Char('/'), files + CatalogueFolder + QLatin1Char('/'));
+        noted(copyFolder(shipped + CatalogueFolder + QLatin1Char('/'), files + CatalogueFolder + QLatin1Char('/')),
+              files + CatalogueFolder);
     // A partner ID that came with the copy (a portable folder on a read-only
     // medium) stays the user's until they change it.
     if (!QFileInfo::exists(files + PartnerFile) && QFileInfo::exists(shipped + PartnerFile))
-        copyFile(shipped + PartnerFile, files + PartnerFile);
-    if (QFileInfo::exists(shipped + HelpPage)) replaceIfDifferent(shipped + HelpPage, files + HelpPage);
+        noted(copyFile(shipped + PartnerFile, files + PartnerFile), files + PartnerFile);
+    if (QFileInfo::exists(shipped + HelpPage))
+        noted(replaceIfDifferent(shipped + HelpPage, files + HelpPage), files + HelpPage);
     return true;
 }
 

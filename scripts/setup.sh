@@ -62,7 +62,9 @@ if [ "${1:-}" = --package ]; then
   exit 0
 fi
 
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# CI builds with warnings as errors (.ci/run sets KATALOG_WARNINGS_AS_ERRORS=ON).
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DKATALOG_WARNINGS_AS_ERRORS="${KATALOG_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} $([ "$(id -u)" -eq 0 ] && echo --no-sandbox)"

@@ -96,8 +96,10 @@ namespace {
 std::optional<QString> nextFileName(const QString& caption, const QString& folder, const QStringList& filters) {
     shownFileDialogs().append({caption, folder, filters});
     if (g_fileNames.empty()) return std::nullopt;
-    auto name = g_fileNames.front();
+    const bool answered = g_fileNames.front().has_value();  // nullopt: the dialog was cancelled
+    QString name = answered ? *g_fileNames.front() : QString();
     g_fileNames.pop_front();
+    if (!answered) return std::nullopt;
     return name;
 }
 }  // namespace

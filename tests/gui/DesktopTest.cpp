@@ -341,9 +341,14 @@ TEST(DesktopEntries, MatchTheRunningProgramsAndOneAnother) {
                   QStringList{p.id + QStringLiteral(".desktop")});
         const QString name = entry.value(QStringLiteral("Name"));
         EXPECT_EQ(allMatches(xml, QStringLiteral("<name(?: xml:lang=\"[^\"]*\")?>([^<]*)</name>")), QStringList{name});
-        for (auto it = entry.begin(); it != entry.end(); ++it)
-            if (it.key().startsWith(QStringLiteral("Name["))) EXPECT_EQ(it.value(), name) << it.key().toStdString();
-        if (!p.windowName.isEmpty()) EXPECT_EQ(name, p.windowName);
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            if (it.key().startsWith(QStringLiteral("Name["))) {
+                EXPECT_EQ(it.value(), name) << it.key().toStdString();
+            }
+        }
+        if (!p.windowName.isEmpty()) {
+            EXPECT_EQ(name, p.windowName);
+        }
 
         // The About window's version and site are the AppStream data's.
         EXPECT_EQ(allMatches(xml, QStringLiteral("<release version=\"([^\"]*)\"")).value(0),

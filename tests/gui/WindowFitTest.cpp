@@ -171,9 +171,9 @@ TEST(WindowFit, ProgramsFitEachScreen) {
     if (!qEnvironmentVariable("KATALOG_FIT_SCREEN").isEmpty()) GTEST_SKIP();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // A small screen; a high-density one; the laptop at twice the scale,
-    // where the main window and the search dialog were cut off.
-    for (const QString screen :
+    // A small screen; a high-density one; a laptop at twice the scale, where
+    // the main window and the search dialog were once cut off.
+    for (const QString& screen :
          {QStringLiteral("1024x600@1"), QStringLiteral("2560x1440@2"), QStringLiteral("1280x800@2")}) {
         SCOPED_TRACE(screen.toStdString());
         const QStringList parts = screen.split(QRegularExpression(QStringLiteral("[x@]")));

@@ -1,5 +1,6 @@
 #include "viewer/catalog/CatalogIndex.h"
 
+#include "common/Logging.h"
 #include "viewer/catalog/CatalogueCommit.h"
 #include "textfile/Cp1251.h"
 #include "viewer/core/StartupFiles.h"
@@ -31,10 +32,16 @@ bool ReadIndex(ViewerState& state) {
     state.KolDiskov = 0;
     state.Razdely.clear();
     QFile file(IndexPath(state.PathKatalog));
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists()) qCWarning(lcKatalog) << "index not read:" << file.fileName() << file.errorString();
+        return false;
+    }
     const QByteArray bytes = file.readAll();
     // Part of an index is no catalogue: a read error leaves no sections.
-    if (file.error() != QFileDevice::NoError) return false;
+    if (file.error() != QFileDevice::NoError) {
+        qCWarning(lcKatalog) << "index not read:" << file.fileName() << file.errorString();
+        return false;
+    }
     file.close();
     textfile::TextReader reader(bytes);
     // An empty file holds no upper index at all: no sections, not one empty one.

@@ -3,6 +3,7 @@
 #include "common/Logging.h"
 #include "textfile/TextFile.h"
 #include "viewer/catalog/CatalogIndex.h"
+#include "viewer/catalog/FaultPoints.h"
 #include "viewer/catalog/FolderLock.h"
 #include "viewer/catalog/Journal.h"
 #include "viewer/core/StartupFiles.h"
@@ -14,7 +15,6 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
@@ -44,19 +44,6 @@ std::function<void(const QString&)>& traceHook() {
 
 void trace(const QString& event) {
     if (traceHook()) traceHook()(event);
-}
-
-// The fault hooks of the tests: kill or stop this process at a named point.
-void reached(const QString& point) {
-#ifdef Q_OS_UNIX
-    if (qEnvironmentVariable("KATALOG_TEST_KILL_AT") == point) {
-        std::fflush(nullptr);
-        ::raise(SIGKILL);
-    }
-    if (qEnvironmentVariable("KATALOG_TEST_STOP_AT") == point) ::raise(SIGSTOP);
-#else
-    Q_UNUSED(point);
-#endif
 }
 
 // Bytes the folder still takes when a test plays a full disk; -1 without limit.
@@ -99,7 +86,7 @@ bool syncFolder(const QString& folder, bool files = false) {
 #else
     Q_UNUSED(folder);
 #endif
-    if (files && qEnvironmentVariableIsSet("KATALOG_TEST_FLUSH_FAILS")) flushed = false;
+    if (files && faultpoints::FlushFails()) flushed = false;
     trace(QStringLiteral("sync-folder"));
     return flushed;
 }
@@ -182,12 +169,12 @@ RollForward rollForward(const QString& folder) {
         case Presence::Unknown:
             return {Recovery{false, Fault{Fault::Kind::CannotRead, temp}}};
         }
-        reached(QStringLiteral("rename:%1").arg(++done));
+        faultpoints::Reached(QStringLiteral("rename:%1").arg(++done));
     }
     // Every file is in place; until the renames are on disk the journal stays,
     // so the next opening flushes them again.
     if (!syncFolder(folder)) return {Recovery{true, Fault{Fault::Kind::CannotSave, folder}}};
-    reached(QStringLiteral("renamed"));
+    faultpoints::Reached(QStringLiteral("renamed"));
     if (!QFile::remove(journal)) {
         qCInfo(lcKatalog) << "journal not removed:" << journal;  // the next opening finds nothing to rename
         return {};
@@ -304,9 +291,7 @@ Update::~Update() {
 }
 
 Update::Start Update::begin() {
-    bool ok = false;
-    const qint64 limit = qEnvironmentVariableIntValue("KATALOG_TEST_WRITE_LIMIT", &ok);
-    writeBudget = ok ? limit : -1;
+    writeBudget = faultpoints::WriteLimit();
 
     switch (FolderLock::tryLock(folder_ + LockFileName, lock_)) {
     case FolderLock::Result::Busy:
@@ -357,7 +342,7 @@ Update::Commit Update::fail(Fault fault) {
 Update::Commit Update::commit() {
     const Fault nothingReplaced{Fault::Kind::CannotSave, folder_ + IndexFileName};
     if (!syncFolder(folder_, /*files=*/true)) return fail(nothingReplaced);
-    reached(QStringLiteral("staged"));
+    faultpoints::Reached(QStringLiteral("staged"));
 
     std::vector<Rename> renames;
     for (const Staged& s : staged_) renames.push_back(Rename{s.temp, s.final});
@@ -377,7 +362,7 @@ Update::Commit Update::commit() {
     }
     committed_ = true;  // the switch belongs to the journal now
     trace(QStringLiteral("journal"));
-    reached(QStringLiteral("journal"));
+    faultpoints::Reached(QStringLiteral("journal"));
     const RollForward done = rollForward(folder_);
     if (!done.result.fault) return Commit::Done;
     fault_ = done.result.fault;
@@ -385,7 +370,10 @@ Update::Commit Update::commit() {
 }
 
 void Update::removeStaged() {
-    for (const QString& temp : created_) QFile::remove(folder_ + temp);
+    for (const QString& temp : created_) {
+        if (!QFile::remove(folder_ + temp) && QFile::exists(folder_ + temp))
+            qCInfo(lcKatalog) << "temporary not removed:" << folder_ + temp;  // the next import removes it
+    }
 }
 
 }  // namespace catalogue

@@ -38,15 +38,8 @@
 // failed flush after the renames keeps the journal too, so the next opening
 // flushes again. Readers ignore the lock, the journal and the temporaries.
 //
-// Tests drive faults through the environment (never set in normal use):
-//   KATALOG_TEST_KILL_AT / KATALOG_TEST_STOP_AT  the process kills / stops
-//       itself at a point of the switch: "staged" (before the journal),
-//       "journal" (journal in place, nothing renamed), "rename:N" (after the
-//       N-th rename), "renamed" (all renamed, journal still there);
-//   KATALOG_TEST_WRITE_LIMIT  the folder is full after that many bytes;
-//   KATALOG_TEST_FLUSH_FAILS  flushing the new files to the disk fails.
-// Every other fault (an error or a kill at any file-system call) is played
-// from outside the process by the tests' file-system shim.
+// Tests play faults at the steps of the switch through FaultPoints.h, and at
+// every file-system call from outside the process (tests/support/faultfs).
 
 #include "common/FileMessages.h"
 

@@ -1,5 +1,6 @@
 #include "viewer/catalog/OpenRazdel.h"
 
+#include "common/Logging.h"
 #include "viewer/catalog/CatalogIndex.h"
 #include "textfile/Cp1251.h"
 #include "viewer/pages/PageSkeleton.h"
@@ -125,7 +126,10 @@ void OpenRazdel(ViewerState& state, ViewerUi& ui) {
     const bool known = state.TekRazdel >= 0 && state.TekRazdel < state.Razdely.size();
     state.SectionFileMissing =
         !known || !LoadSection(SectionPath(state, state.TekRazdel), state.Tovary, state.TablicaRazdela);
-    if (state.SectionFileMissing) state.Tovary.clear();
+    if (state.SectionFileMissing) {
+        if (known) qCWarning(lcKatalog) << "section not read:" << SectionPath(state, state.TekRazdel);
+        state.Tovary.clear();
+    }
     state.TekStranica = 1;
     ui.ShowTovary();
 }

@@ -2,11 +2,15 @@
 // modal over the main window, created for its opening and destroyed after.
 
 #include "viewer/shell/frmForma.h"
+
+#include "common/Logging.h"
 #include "viewer/search/frmFound.h"
 #include "viewer/dialogs/frmLogin.h"
 #include "viewer/dialogs/frmOprog.h"
 #include "viewer/style/frmStyle.h"
 #include "viewer/catalog/frmZagruzka.h"
+
+#include <exception>
 
 void frmForma::ShowZagruzka() {
     frmZagruzka dialog(state_, *this, this);
@@ -33,7 +37,10 @@ void frmForma::ShowStyleChooser() {
         connect(&dialog, &frmStyle::OpenStyleRequested, this, &frmForma::OpenStyle);
         if (!dialog.Form_Load()) return;
         dialog.exec();
+    } catch (const std::exception& e) {
+        qCWarning(lcKatalog) << "style chooser not shown:" << e.what();
     } catch (...) {
+        qCWarning(lcKatalog) << "style chooser not shown";
     }
 }
 

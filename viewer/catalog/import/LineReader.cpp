@@ -1,5 +1,6 @@
 #include "viewer/catalog/import/LineReader.h"
 
+#include "viewer/catalog/FaultPoints.h"
 #include "textfile/Cp1251.h"
 #include "textfile/TextFile.h"
 
@@ -110,9 +111,7 @@ LineReader::Opened LineReader::open(const QString& path) {
         return info.dir().exists() && !info.exists() ? Opened::NotFound : Opened::Failed;
     }
     // Tests play a read error (EIO) at a chosen byte of the file.
-    bool hooked = false;
-    failAt_ = qEnvironmentVariable("KATALOG_TEST_READ_FAIL_AT").toLongLong(&hooked);
-    if (!hooked) failAt_ = -1;
+    failAt_ = faultpoints::ReadFailAt();
     // The first read is large enough for the XML declaration.
     const qsizetype first = std::max<qsizetype>(chunk_, 1024);
     buf_.resize(first);
