@@ -65,6 +65,17 @@ QStringList filesUnder(const QString& folder) {
     return files;
 }
 
+// Both programs installed in prefix/bin with their shipped style and help
+// page in prefix/share/katalog-orvex, which is returned.
+QString installShippedFiles(const QString& prefix) {
+    const QString share = prefix + QStringLiteral("/share/katalog-orvex/");
+    QDir().mkpath(prefix + QStringLiteral("/bin"));
+    QDir().mkpath(share + QStringLiteral("Стиль"));
+    QFile::copy(QStringLiteral(KATALOG_SOURCE_DIR "/dist/Стиль/Стандарт.stl"), share + QStringLiteral("Стиль/Стандарт.stl"));
+    QFile::copy(QStringLiteral(KATALOG_SOURCE_DIR "/dist/Справка.htm"), share + QStringLiteral("Справка.htm"));
+    return share;
+}
+
 }  // namespace
 
 TEST_F(VeltraViewerTest, StyleSavedByTheEditorShowsInTheViewer) {
@@ -123,11 +134,7 @@ TEST_F(VeltraViewerTest, InstalledCopyKeepsStylesAndPartnerIdInTheUsersDataFolde
     // prefix/share/katalog-orvex; the user's home is empty.
     QTemporaryDir prefix, home;
     const QString bin = prefix.path() + QStringLiteral("/bin");
-    const QString share = prefix.path() + QStringLiteral("/share/katalog-orvex/");
-    QDir().mkpath(bin);
-    QDir().mkpath(share + QStringLiteral("Стиль"));
-    QFile::copy(QStringLiteral(KATALOG_SOURCE_DIR "/dist/Стиль/Стандарт.stl"), share + QStringLiteral("Стиль/Стандарт.stl"));
-    QFile::copy(QStringLiteral(KATALOG_SOURCE_DIR "/dist/Справка.htm"), share + QStringLiteral("Справка.htm"));
+    const QString share = installShippedFiles(prefix.path());
     const QStringList shipped = filesUnder(prefix.path());
     const QString userData = home.path() + QStringLiteral("/.local/share/katalog-orvex");
     // What each program's start does with its own program folder.
@@ -177,12 +184,8 @@ TEST_F(VeltraViewerTest, InstalledCopyKeepsStylesAndPartnerIdInTheUsersDataFolde
 TEST_F(VeltraViewerTest, BothProgramsStartFromTheShippedFilesWhenTheDataFolderCannotBeCreated) {
     QTemporaryDir prefix, home;
     const QString bin = prefix.path() + QStringLiteral("/bin");
-    const QString share = prefix.path() + QStringLiteral("/share/katalog-orvex/");
-    QDir().mkpath(bin);
-    QDir().mkpath(share + QStringLiteral("Стиль"));
+    const QString share = installShippedFiles(prefix.path());
     QDir().mkpath(share + QStringLiteral("Каталог"));
-    QFile::copy(QStringLiteral(KATALOG_SOURCE_DIR "/dist/Стиль/Стандарт.stl"), share + QStringLiteral("Стиль/Стандарт.stl"));
-    QFile::copy(QStringLiteral(KATALOG_SOURCE_DIR "/dist/Справка.htm"), share + QStringLiteral("Справка.htm"));
     writeBytes(share + QStringLiteral("Каталог/Каталог.ini"), cp1251::encode(u" 0 \r\nРок\r\n1\r\n 4 \r\n"));
     // A read-only home, as far as creating the data folder goes.
     writeBytes(home.path() + QStringLiteral("/.local"), "not a folder");

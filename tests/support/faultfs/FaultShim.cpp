@@ -167,40 +167,23 @@ mode_t modeArg(int flags, va_list ap) {
 
 extern "C" {
 
-int open(const char* path, int flags, ...) {
-    va_list ap;
-    va_start(ap, flags);
-    const mode_t mode = modeArg(flags, ap);
-    va_end(ap);
-    static auto next = real<OpenAt>("openat");
-    return openCommon("open", next, AT_FDCWD, path, flags, mode);
-}
-int open64(const char* path, int flags, ...) {
-    va_list ap;
-    va_start(ap, flags);
-    const mode_t mode = modeArg(flags, ap);
-    va_end(ap);
-    static auto next = real<OpenAt>("openat64");
-    return openCommon("open", next, AT_FDCWD, path, flags, mode);
-}
+// The open calls take a mode only with O_CREAT or O_TMPFILE.
+#define FAULT_OPEN(fn, realName, label, dirfd, ...)                          \
+    int fn(__VA_ARGS__ __VA_OPT__(, ) const char* path, int flags, ...) {    \
+        va_list ap;                                                          \
+        va_start(ap, flags);                                                 \
+        const mode_t mode = modeArg(flags, ap);                              \
+        va_end(ap);                                                          \
+        static auto next = real<OpenAt>(realName);                           \
+        return openCommon(label, next, dirfd, path, flags, mode);            \
+    }
+
+FAULT_OPEN(open, "openat", "open", AT_FDCWD)
+FAULT_OPEN(open64, "openat64", "open", AT_FDCWD)
 int __open_2(const char* path, int flags) { return open(path, flags); }
 int __open64_2(const char* path, int flags) { return open64(path, flags); }
-int openat(int dirfd, const char* path, int flags, ...) {
-    va_list ap;
-    va_start(ap, flags);
-    const mode_t mode = modeArg(flags, ap);
-    va_end(ap);
-    static auto next = real<OpenAt>("openat");
-    return openCommon("openat", next, dirfd, path, flags, mode);
-}
-int openat64(int dirfd, const char* path, int flags, ...) {
-    va_list ap;
-    va_start(ap, flags);
-    const mode_t mode = modeArg(flags, ap);
-    va_end(ap);
-    static auto next = real<OpenAt>("openat64");
-    return openCommon("openat", next, dirfd, path, flags, mode);
-}
+FAULT_OPEN(openat, "openat", "openat", dirfd, int dirfd)
+FAULT_OPEN(openat64, "openat64", "openat", dirfd, int dirfd)
 int __openat_2(int dirfd, const char* path, int flags) { return openat(dirfd, path, flags); }
 int __openat64_2(int dirfd, const char* path, int flags) { return openat64(dirfd, path, flags); }
 int creat(const char* path, mode_t mode) { return open(path, O_CREAT | O_WRONLY | O_TRUNC, mode); }
