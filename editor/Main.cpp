@@ -22,7 +22,7 @@ std::unique_ptr<frmForma> Main(EditorState& state, const QString& appPath) {
     desktop::FitToScreen(form.get());
     form->show();
 
-    for (const QString& family : families) form->usrFont1->AddFont(family);
+    for (const QString& family : families) form->AddFont(family);
 
     // The section-list sample needs its names before the first preview.
     state.SampleSections = SampleSectionNames();

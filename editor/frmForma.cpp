@@ -111,14 +111,16 @@ bool frmForma::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmForma::Browser_StatusTextChange(const QString& text) { LastStatusText = text; }
+void frmForma::AddFont(const QString& name) { usrFont1->AddFont(name); }
+
+void frmForma::Browser_StatusTextChange(const QString& text) { lastStatusText_ = text; }
 
 void frmForma::Browser_BeforeNavigate(const QString& url, bool* cancel) {
     // The sample pages' links lead nowhere: a click on one (its address is the
     // status text while the pointer rests on it) is refused. The program's own
     // loads of the preview never come here. The click's own address counts
     // too: the status text may arrive late on a busy machine.
-    if (LastStatusText.left(4) == QLatin1String("http") || url.left(4) == QLatin1String("http")) *cancel = true;
+    if (lastStatusText_.left(4) == QLatin1String("http") || url.left(4) == QLatin1String("http")) *cancel = true;
 }
 
 }  // namespace veltra

@@ -42,22 +42,11 @@ public:
     // Places the preview, the panel and the box for the client area's size.
     void ResizeForma();
 
-    QWidget* client() const { return client_; }
-
-    BrowserView* Browser = nullptr;
-    usrFont* usrFont1 = nullptr;
-    Picture* picShowFont = nullptr;
-
-    QMenu* mFile = nullptr;
-    QAction* mFileNew = nullptr;
-    QAction* mFileOpen = nullptr;
-    QAction* mFileSave = nullptr;
-    QAction* mFileSaveAs = nullptr;
-    QAction* mFileSep1 = nullptr;
-    QAction* mFileExit = nullptr;
+    // Appends a font name to the panel's font list.
+    void AddFont(const QString& name);
 
     // The last status text of the preview: the link under the pointer.
-    QString LastStatusText;
+    const QString& LastStatusText() const { return lastStatusText_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,7 +57,20 @@ private:
     void Browser_BeforeNavigate(const QString& url, bool* cancel);
 
     EditorState& state_;
+    QString lastStatusText_;
+
+    // The controls, each named after itself (objectName).
     QWidget* client_ = nullptr;
+    BrowserView* Browser = nullptr;
+    usrFont* usrFont1 = nullptr;
+    Picture* picShowFont = nullptr;
+    QMenu* mFile = nullptr;
+    QAction* mFileNew = nullptr;
+    QAction* mFileOpen = nullptr;
+    QAction* mFileSave = nullptr;
+    QAction* mFileSaveAs = nullptr;
+    QAction* mFileSep1 = nullptr;
+    QAction* mFileExit = nullptr;
 };
 
 // The filter of the style dialogs.

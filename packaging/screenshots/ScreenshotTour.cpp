@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
 
     // A goods item opened on the shop's page, in a tab of its own.
     form->NewPanel(QStringLiteral("The Quiet Engines - Paper Satellites"), server.url(QString::fromLatin1(shopPath)));
-    waitFor([&] { return state.KolPanelej >= 1 && bodyText(*guitest::control<BrowserView>(form.get(), QStringLiteral("WebBrowser11"))).contains(QStringLiteral("Цена")); });
+    waitFor([&] { return guitest::control<BrowserView>(form.get(), QStringLiteral("WebBrowser11")) && bodyText(*guitest::control<BrowserView>(form.get(), QStringLiteral("WebBrowser11"))).contains(QStringLiteral("Цена")); });
     shot(form.get(), "shop-tab.png");
 
     // The search dialog over the catalogue tab, a word typed in.
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     editor->resize(900, 620);
     editor->move(40, 40);
     editor->OpenStyle(folder + QStringLiteral("Стиль/Стандарт.stl"));
-    waitFor([&] { return bodyText(*editor->Browser).contains(QStringLiteral("Название товара")); });
+    waitFor([&] { return bodyText(*guitest::control<BrowserView>(editor.get(), QStringLiteral("Browser"))).contains(QStringLiteral("Название товара")); });
     editor->raise();
     editor->activateWindow();
     shot(editor.get(), "veltra.png");

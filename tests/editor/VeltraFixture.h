@@ -5,6 +5,7 @@
 #include "textfile/Cp1251.h"
 #include "tests/support/GuiTestUtil.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/WindowControls.h"
 #include "seams/Seams.h"
 #include "editor/Main.h"
 #include "editor/frmForma.h"
@@ -42,8 +43,12 @@ protected:
         ASSERT_TRUE(waitCss(QStringLiteral(".zag {FONT-SIZE: 18pt; }")));
     }
 
-    veltra::usrFont& panel() { return *editor->usrFont1; }
-    BrowserView& preview() { return *editor->Browser; }
+    // The editor's controls, by objectName.
+    veltra::usrFont& panel() { return *guitest::named<veltra::usrFont>(editor.get(), "usrFont1"); }
+    BrowserView& preview() { return *guitest::named<BrowserView>(editor.get(), "Browser"); }
+    QWidget* client() { return guitest::named(editor.get(), "client"); }
+    // Chooses an entry of the menu "Файл" by its objectName.
+    void menu(const char* name) { guitest::named<QAction>(editor.get(), name)->trigger(); }
 
     // The style sheet of the page on screen.
     QString css() {
@@ -92,7 +97,7 @@ protected:
     // Saves what stands in the editor under a name chosen in the save dialog.
     void saveAs(const QString& chosen) {
         seams::setNextFileName(chosen);
-        editor->mFileSaveAs->trigger();
+        menu("mFileSaveAs");
     }
 
     // Saves a screenshot of the window when VELTRA_SHOTS names a folder.

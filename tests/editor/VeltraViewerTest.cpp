@@ -2,6 +2,7 @@
 // "Стиль" is loaded by the viewer and shows on its page.
 
 #include "tests/editor/VeltraFixture.h"
+#include "tests/support/ViewerDialogs.h"
 #include "tests/support/WindowControls.h"
 
 #include "appdata/DataFolder.h"
@@ -163,9 +164,10 @@ TEST_F(VeltraViewerTest, InstalledCopyKeepsStylesAndPartnerIdInTheUsersDataFolde
     }));
     EXPECT_EQ(offered, QStringList({QStringLiteral("Мой.stl"), QStringLiteral("Стандарт.stl")}));
     ASSERT_TRUE(whenModal<frmLogin>(guitest::action(viewer.get(), QStringLiteral("MenuLogin")), [](frmLogin* d) {
-        d->Text1->selectAll();
-        QTest::keyClicks(d->Text1, QStringLiteral("4711"));
-        d->OK->click();
+        const LoginControls c(d);
+        c.Text1->selectAll();
+        QTest::keyClicks(c.Text1, QStringLiteral("4711"));
+        c.OK->click();
     }));
     viewer->close();
     viewer.reset();

@@ -70,8 +70,8 @@ TEST_F(VeltraWindowTest, StartsWithNewStyleOnGoodsSample) {
                              "chPolugyrnyj", "chNaklonnyj", "txtColor", "kFontColor", "lstColorLink", "kColorLink",
                              "lstColorLinkM", "kColorLinkM", "Browser", "mFileOpen"})
         EXPECT_NE(editor->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
-    EXPECT_EQ(editor->mFileOpen->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-    EXPECT_EQ(editor->mFileSave->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(named<QAction>(editor.get(), "mFileOpen")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(named<QAction>(editor.get(), "mFileSave")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
 
     // The preview file holds the goods sample, windows-1251, CR LF at the end.
     EXPECT_EQ(fileBytes(styles + QStringLiteral("0.bak")), cp1251::encode(veltra::ShowTovary(es)) + "\r\n");
@@ -208,7 +208,7 @@ TEST_F(VeltraWindowTest, SaveOpenAndSaveAgain) {
 
     // Now "Сохранить" writes the same file without asking.
     QTest::mouseClick(p.chNaklonnyj, Qt::LeftButton);
-    editor->mFileSave->trigger();
+    menu("mFileSave");
     EXPECT_EQ(seams::shownFileDialogs().size(), 1);
     EXPECT_TRUE(seams::shownMessages().isEmpty());
     QStringList lines = kEditedStyle;
@@ -222,7 +222,7 @@ TEST_F(VeltraWindowTest, SaveOpenAndSaveAgain) {
 
     // "Создать" starts afresh; the lists go back to page 1 / heading.
     const veltra::EditorState edited = es;
-    editor->mFileNew->trigger();
+    menu("mFileNew");
     EXPECT_EQ(editor->windowTitle(), kTitle);
     EXPECT_TRUE(es.StylePath.isEmpty());
     EXPECT_EQ(es.Elements[0].Size, QStringLiteral("18"));
@@ -231,7 +231,7 @@ TEST_F(VeltraWindowTest, SaveOpenAndSaveAgain) {
 
     // Opening with a name typed without a dot.
     seams::setNextFileName(styles + QStringLiteral("Мой"));
-    editor->mFileOpen->trigger();
+    menu("mFileOpen");
     EXPECT_TRUE(seams::shownMessages().isEmpty());
     EXPECT_EQ(es.Elements, edited.Elements);
     EXPECT_EQ(es.ClassText, edited.ClassText);
@@ -351,7 +351,7 @@ TEST_F(VeltraWindowTest, OpenFailuresKeepTheStyle) {
     for (const Case& c : cases) {
         seams::clear();
         seams::setNextFileName(c.path);
-        editor->mFileOpen->trigger();
+        menu("mFileOpen");
         ASSERT_EQ(seams::shownMessages().size(), 1) << c.path.toStdString();
         EXPECT_EQ(seams::shownMessages()[0].text, QStringLiteral("Файл ''") + c.path + c.reason);
         EXPECT_EQ(seams::shownMessages()[0].title, kTitle);
@@ -370,9 +370,9 @@ TEST_F(VeltraWindowTest, DialogsStartInTheLastConfirmedFolder) {
 
     // Cancelled dialogs change nothing, not even the starting folder.
     seams::setNextFileName(std::nullopt);
-    editor->mFileOpen->trigger();
+    menu("mFileOpen");
     seams::setNextFileName(std::nullopt);
-    editor->mFileSaveAs->trigger();
+    menu("mFileSaveAs");
     EXPECT_EQ(es.PathStyle, styles);
     EXPECT_TRUE(seams::shownMessages().isEmpty());
     EXPECT_TRUE(es.StylePath.isEmpty());
@@ -386,7 +386,7 @@ TEST_F(VeltraWindowTest, DialogsStartInTheLastConfirmedFolder) {
     EXPECT_EQ(es.StylePath, elsewhere + QStringLiteral("Новый.txt"));
 
     seams::setNextFileName(std::nullopt);
-    editor->mFileOpen->trigger();
+    menu("mFileOpen");
     EXPECT_EQ(seams::shownFileDialogs().last().folder, elsewhere);
 }
 
@@ -395,7 +395,7 @@ TEST_F(VeltraWindowTest, DialogsStartInTheLastConfirmedFolder) {
 TEST_F(VeltraWindowTest, OpenDialogTakesNamesThatDoNotExist) {
     startEditor();
     saveAs(styles + QStringLiteral("Мой.stl"));
-    editor->mFileNew->trigger();
+    menu("mFileNew");
     seams::setRecording(false);
 
     // Types the next name into the file dialog and confirms it; a message box
@@ -420,13 +420,13 @@ TEST_F(VeltraWindowTest, OpenDialogTakesNamesThatDoNotExist) {
     auto answer = [&](const QString& name) { typed = name; };
 
     answer(QStringLiteral("Мой"));
-    editor->mFileOpen->trigger();
+    menu("mFileOpen");
     EXPECT_TRUE(messageText.isEmpty()) << messageText.toStdString();
     EXPECT_EQ(es.StylePath, styles + QStringLiteral("Мой.stl"));
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Стиль - [Мой.stl]"));
 
     answer(QStringLiteral("Нет"));
-    editor->mFileOpen->trigger();
+    menu("mFileOpen");
     EXPECT_EQ(messageText, QStringLiteral("Файл ''") + styles + QStringLiteral("Нет.stl'' не найден."));
     EXPECT_EQ(es.StylePath, styles + QStringLiteral("Мой.stl"));
 }
@@ -483,22 +483,22 @@ TEST_F(VeltraWindowTest, ValuesTheControlsCannotHoldAreShownAndKept) {
 TEST_F(VeltraWindowTest, LayoutAndHidingThePanel) {
     startEditor();
     auto check = [&] {
-        const int w = editor->client()->width();
-        EXPECT_EQ(editor->usrFont1->geometry(), QRect(w - 196, 2, 177, 361));
-        EXPECT_EQ(editor->picShowFont->geometry(), QRect(w - 35, 2, 16, 14));
-        EXPECT_EQ(editor->Browser->geometry(), editor->client()->rect());
+        const int w = client()->width();
+        EXPECT_EQ(panel().geometry(), QRect(w - 196, 2, 177, 361));
+        EXPECT_EQ(named(editor.get(), "picShowFont")->geometry(), QRect(w - 35, 2, 16, 14));
+        EXPECT_EQ(preview().geometry(), client()->rect());
     };
     editor->resize(900, 620);
-    waitFor([&] { return editor->client()->width() > 850; }, 3000);
+    waitFor([&] { return client()->width() > 850; }, 3000);
     check();
     editor->resize(260, 400);  // narrow: the panel covers the preview
-    waitFor([&] { return editor->client()->width() < 300; }, 3000);
+    waitFor([&] { return client()->width() < 300; }, 3000);
     check();
     editor->showMinimized();
     settle(200);
     editor->showNormal();
     editor->resize(780, 560);
-    waitFor([&] { return editor->client()->width() > 700; }, 3000);
+    waitFor([&] { return client()->width() > 700; }, 3000);
     check();
 
     auto& p = panel();
@@ -506,11 +506,11 @@ TEST_F(VeltraWindowTest, LayoutAndHidingThePanel) {
     type(p.txtColor, QStringLiteral("purple"));
     QTest::mouseClick(p.picClose, Qt::LeftButton);
     EXPECT_FALSE(p.isVisible());
-    EXPECT_TRUE(editor->picShowFont->isVisible());
+    EXPECT_TRUE(named(editor.get(), "picShowFont")->isVisible());
     shot(QStringLiteral("veltra_panel_hidden"));
-    QTest::mouseClick(editor->picShowFont, Qt::LeftButton);
+    QTest::mouseClick(named(editor.get(), "picShowFont"), Qt::LeftButton);
     EXPECT_TRUE(p.isVisible());
-    EXPECT_FALSE(editor->picShowFont->isVisible());
+    EXPECT_FALSE(named(editor.get(), "picShowFont")->isVisible());
     EXPECT_EQ(es.TekElement, 1);
     EXPECT_EQ(p.lstRazdely->currentText(), QStringLiteral("Текст"));
     EXPECT_EQ(p.txtColor->currentText(), QStringLiteral("purple"));
@@ -521,7 +521,7 @@ TEST_F(VeltraWindowTest, SampleLinksLeadNowhere) {
     const QUrl shown = preview().page()->url();
     ASSERT_TRUE(clickLink(preview(), QStringLiteral("http://www.tova")));
     settle(800);
-    EXPECT_TRUE(editor->LastStatusText.startsWith(QStringLiteral("http")));
+    EXPECT_TRUE(editor->LastStatusText().startsWith(QStringLiteral("http")));
     EXPECT_EQ(preview().page()->url(), shown);
     EXPECT_TRUE(bodyText(preview()).contains(QStringLiteral("Название раздела")));
 
@@ -545,7 +545,7 @@ TEST_F(VeltraWindowTest, PreviewShowsWithoutAStyleFolder) {
 
 TEST_F(VeltraWindowTest, ExitClosesTheWindow) {
     startEditor();
-    editor->mFileExit->trigger();
+    menu("mFileExit");
     EXPECT_TRUE(waitFor([&] { return !editor->isVisible(); }, 3000));
 }
 

@@ -16,6 +16,7 @@
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestAppFolder.h"
+#include "tests/support/ViewerWindow.h"
 #include "tests/support/WindowControls.h"
 #include "viewer/catalog/frmZagruzka.h"
 #include "viewer/dialogs/frmLogin.h"
@@ -171,6 +172,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         control<QTimer>(form.get(), QStringLiteral("Timer1"))->stop();
     }
+    TabSet& tabs() const { return guitest::tabs(form.get()); }
 
     testapp::Folder folder;
     ViewerState state;
@@ -184,7 +186,7 @@ protected:
 TEST_F(DesktopTest, EveryViewerControlAndDialogIsNamedAndReachedByTab) {
     startViewer();
     form->NewPanel(QStringLiteral("Справка"), folder.app + QStringLiteral("Справка.htm"));
-    ASSERT_EQ(state.CurPanel, 1);
+    ASSERT_EQ(tabs().CurPanel(), 1);
     form->ActivePanel(0);
     ASSERT_TRUE(waitFor([&] { return control<BrowserView>(form.get(), QStringLiteral("WebReklama0")) != nullptr; }));
     EXPECT_EQ(unnamed(form.get()), QStringList());
@@ -211,15 +213,15 @@ TEST_F(DesktopTest, EveryViewerControlAndDialogIsNamedAndReachedByTab) {
     QAccessible::queryAccessibleInterface(catalogue->picClose())
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(state.Paneli.value(0), 0);
+    EXPECT_EQ(tabs().Paneli(0), 0);
     tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(state.CurPanel, 1);
+    EXPECT_EQ(tabs().CurPanel(), 1);
     QAccessibleInterface* close = QAccessible::queryAccessibleInterface(help->picClose());
     EXPECT_EQ(close->role(), QAccessible::Button);
     EXPECT_EQ(close->text(QAccessible::Name), QStringLiteral("Закрыть вкладку «Справка»"));
     close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(state.CurPanel, 0);
-    EXPECT_EQ(state.Paneli.value(1), 1);
+    EXPECT_EQ(tabs().CurPanel(), 0);
+    EXPECT_EQ(tabs().Paneli(1), 1);
 
     // Every dialog: every control named, every control reached by Tab.
     QStringList opened;
@@ -229,14 +231,14 @@ TEST_F(DesktopTest, EveryViewerControlAndDialogIsNamedAndReachedByTab) {
         static_cast<QDialog*>(d)->reject();
     };
     whenModal<frmZagruzka>(QStringLiteral("frmZagruzka"), [&](frmZagruzka* d) {
-        EXPECT_EQ(nameOf(d->txtUrl), QStringLiteral("Адрес прайс-листа"));
+        EXPECT_EQ(nameOf(named(d, "txtUrl")), QStringLiteral("Адрес прайс-листа"));
         check(d);
     });
     form->ShowZagruzka();
     state.TekstPoiska = QStringLiteral("диск");  // "Найти" is enabled
     whenModal<frmFound>(QStringLiteral("frmFound"), [&](frmFound* d) {
-        EXPECT_EQ(nameOf(d->selTypFound), QStringLiteral("Где искать"));
-        EXPECT_EQ(nameOf(d->Text1), QStringLiteral("Что искать"));
+        EXPECT_EQ(nameOf(named(d, "selTypFound")), QStringLiteral("Где искать"));
+        EXPECT_EQ(nameOf(named(d, "Text1")), QStringLiteral("Что искать"));
         check(d);
     });
     form->ShowFoundDialog();
@@ -263,14 +265,15 @@ TEST_F(DesktopTest, EveryViewerControlAndDialogIsNamedAndReachedByTab) {
         QTest::keyClick(d->Label1, Qt::Key_Return);
     });
     form->ShowAbout();
-    EXPECT_EQ(state.CurPanel, 2);
+    EXPECT_EQ(tabs().CurPanel(), 2);
     EXPECT_EQ(control<usrPanel>(form.get(), QStringLiteral("usrPanel2"))->toolTip(), frmOprog::SiteCaption);
 }
 
 TEST_F(DesktopTest, EveryVeltraControlIsNamedForWhatItChooses) {
     editor = veltra::Main(es, folder.app);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
-    veltra::usrFont& panel = *editor->usrFont1;
+    veltra::usrFont& panel = *named<veltra::usrFont>(editor.get(), "usrFont1");
+    auto* preview = named<BrowserView>(editor.get(), "Browser");
     // "Страница №1" / "Текст": the colour list and both link colour lists show.
     panel.lstRazdely->setCurrentIndex(1);
     Q_EMIT panel.lstRazdely->activated(1);
@@ -290,8 +293,8 @@ TEST_F(DesktopTest, EveryVeltraControlIsNamedForWhatItChooses) {
         {panel.kFontColor, QStringLiteral("Выбрать цвет текста")},
         {panel.kColorLink, QStringLiteral("Выбрать цвет ссылок")},
         {panel.kColorLinkM, QStringLiteral("Выбрать цвет ссылок под курсором мыши")},
-        {editor->Browser, QStringLiteral("Образец страницы")},
-        {editor->Browser->webView(), QStringLiteral("Образец страницы")},
+        {preview, QStringLiteral("Образец страницы")},
+        {preview->webView(), QStringLiteral("Образец страницы")},
     };
     for (const auto& [widget, name] : names) EXPECT_EQ(nameOf(widget), name) << widget->objectName().toStdString();
     EXPECT_EQ(descriptionOf(panel.kFontColor), QStringLiteral("Выбрать цвет"));
@@ -305,7 +308,7 @@ TEST_F(DesktopTest, EveryVeltraControlIsNamedForWhatItChooses) {
     EXPECT_EQ(hide->text(QAccessible::Name), QStringLiteral("Скрыть панель"));
     hide->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(panel.isVisible());
-    QAccessibleInterface* show = QAccessible::queryAccessibleInterface(editor->picShowFont);
+    QAccessibleInterface* show = QAccessible::queryAccessibleInterface(named(editor.get(), "picShowFont"));
     EXPECT_EQ(show->text(QAccessible::Name), QStringLiteral("Показать панель"));
     EXPECT_EQ(unnamed(editor.get()), QStringList());
     show->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

@@ -10,6 +10,8 @@
 #include "tests/support/QtPrinters.h"
 #include "seams/Seams.h"
 #include "tests/support/TestAppFolder.h"
+#include "tests/support/ViewerDialogs.h"
+#include "tests/support/ViewerWindow.h"
 #include "textfile/TextFile.h"
 #include "tests/support/WindowControls.h"
 #include "viewer/shell/frmForma.h"
@@ -96,7 +98,7 @@ protected:
     // Imports a price list through F6 and the download dialog.
     void importThroughF6(const QString& chosen) {
         seams::setNextFileName(chosen);
-        whenModal<frmZagruzka>(QStringLiteral("frmZagruzka"), [](frmZagruzka* d) { d->kOpen->click(); });
+        whenModal<frmZagruzka>(QStringLiteral("frmZagruzka"), [](frmZagruzka* d) { const ZagruzkaControls c(d); c.kOpen->click(); });
         press(Qt::Key_F6);
     }
 
@@ -119,11 +121,10 @@ protected:
     ViewerState state;
     std::unique_ptr<frmForma> form;
 
-    usrPanel* header(int i) const { return control<usrPanel>(form.get(), QStringLiteral("usrPanel%1").arg(i)); }
-    BrowserView* pageView(int i) const {
-        return control<BrowserView>(form.get(), QStringLiteral("WebBrowser1%1").arg(i));
-    }
-    BrowserView* strip(int i) const { return control<BrowserView>(form.get(), QStringLiteral("WebReklama%1").arg(i)); }
+    TabSet& tabs() const { return guitest::tabs(form.get()); }
+    usrPanel* header(int i) const { return guitest::header(form.get(), i); }
+    BrowserView* pageView(int i) const { return guitest::pageView(form.get(), i); }
+    BrowserView* strip(int i) const { return guitest::strip(form.get(), i); }
     QTimer* timer() const { return control<QTimer>(form.get(), QStringLiteral("Timer1")); }
 };
 
@@ -139,6 +140,19 @@ void expectGeometry(QWidget* dialog, QSize client, const QList<std::pair<const c
     }
 }
 
+// The objectNames that more than one control of the dialog carries.
+QStringList sharedNames(const QWidget* dialog) {
+    QStringList seen;
+    QStringList shared;
+    for (const QWidget* w : dialog->findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+        if (seen.contains(name) && !shared.contains(name)) shared << name;
+        seen << name;
+    }
+    return shared;
+}
+
 }  // namespace
 
 TEST_F(DialogsTest, DownloadDialogImportsThePriceListWithTheExtensionRule) {
@@ -151,30 +165,32 @@ TEST_F(DialogsTest, DownloadDialogImportsThePriceListWithTheExtensionRule) {
 
     // Step 1 hands the address to the user's browser; an empty address does nothing.
     whenModal<frmZagruzka>(QStringLiteral("frmZagruzka"), [](frmZagruzka* d) {
+        const ZagruzkaControls c(d);
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Обновить каталог"));
         expectGeometry(d, QSize(431, 252),
                        {{"Label2", QRect(8, 0, 54, 24)}, {"Label1", QRect(8, 24, 385, 76)},
                         {"txtUrl", QRect(8, 104, 289, 28)}, {"kLoad", QRect(304, 104, 121, 37)},
                         {"Label4", QRect(8, 136, 54, 24)}, {"Label3", QRect(8, 160, 377, 44)},
                         {"kOpen", QRect(8, 208, 121, 37)}});
-        EXPECT_EQ(d->Label1->text(), QStringLiteral("Скачайте файл по адресу указанному ниже. Если этого сделать не "
+        EXPECT_EQ(sharedNames(d), QStringList());
+        EXPECT_EQ(c.Label1->text(), QStringLiteral("Скачайте файл по адресу указанному ниже. Если этого сделать не "
                                                     "удалось, то обратитесь к администратору сайта ") +
                                          product::ShopHost + QStringLiteral("."));
         // Nothing is cut off, and the address is not broken.
-        for (auto* label : {d->Label1, d->Label3}) {
+        for (auto* label : {c.Label1, c.Label3}) {
             auto* wrapped = qobject_cast<dialogs::WrapLabel*>(label);
             ASSERT_NE(wrapped, nullptr);
             EXPECT_LE(wrapped->Lines().size() * wrapped->LineHeight(), wrapped->height());
         }
-        EXPECT_TRUE(qobject_cast<dialogs::WrapLabel*>(d->Label1)->Lines().last().endsWith(product::ShopHost + "."));
-        EXPECT_EQ(d->Label3->text(), QStringLiteral("Нажмите кнопку \"Открыть\" и выберите скаченный файл."));
-        EXPECT_EQ(d->txtUrl->text(), QStringLiteral("http://shop.orvex.example/yml.xml"));
-        EXPECT_EQ(d->txtUrl->selectedText(), d->txtUrl->text());
-        EXPECT_EQ(d->focusWidget(), d->txtUrl);
-        d->kLoad->click();
+        EXPECT_TRUE(qobject_cast<dialogs::WrapLabel*>(c.Label1)->Lines().last().endsWith(product::ShopHost + "."));
+        EXPECT_EQ(c.Label3->text(), QStringLiteral("Нажмите кнопку \"Открыть\" и выберите скаченный файл."));
+        EXPECT_EQ(c.txtUrl->text(), QStringLiteral("http://shop.orvex.example/yml.xml"));
+        EXPECT_EQ(c.txtUrl->selectedText(), c.txtUrl->text());
+        EXPECT_EQ(d->focusWidget(), c.txtUrl);
+        c.kLoad->click();
         EXPECT_EQ(seams::openedUrls(), QStringList{product::PriceListUrl});
-        d->txtUrl->clear();
-        d->kLoad->click();
+        c.txtUrl->clear();
+        c.kLoad->click();
         EXPECT_EQ(seams::openedUrls().size(), 1);
         EXPECT_TRUE(d->isVisible());
         d->reject();
@@ -199,7 +215,7 @@ TEST_F(DialogsTest, DownloadDialogImportsThePriceListWithTheExtensionRule) {
     // closes the download dialog and changes nothing.
     const QString before = text();
     seams::setNextFileName(std::nullopt);
-    whenModal<frmZagruzka>(QStringLiteral("frmZagruzka"), [](frmZagruzka* d) { d->kOpen->click(); });
+    whenModal<frmZagruzka>(QStringLiteral("frmZagruzka"), [](frmZagruzka* d) { const ZagruzkaControls c(d); c.kOpen->click(); });
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.load")));
     ASSERT_TRUE(waitFor([] { return seams::shownFileDialogs().size() == 2; }, 5000));
     EXPECT_TRUE(waitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
@@ -226,9 +242,10 @@ TEST_F(DialogsTest, SearchWorksAfterACatalogueUpdateWithoutRestart) {
 
     // The user unmarks every section and searches in vain.
     whenModal<frmFound>(QStringLiteral("frmFound"), [](frmFound* d) {
-        clickRow(d->List1, 0);
-        d->Text1->setText(QStringLiteral("Видео"));
-        d->kFound->click();
+        const FoundControls c(d);
+        clickRow(c.List1, 0);
+        c.Text1->setText(QStringLiteral("Видео"));
+        c.kFound->click();
     });
     press(Qt::Key_F3);
     ASSERT_EQ(seams::shownMessages().size(), 1);
@@ -237,8 +254,9 @@ TEST_F(DialogsTest, SearchWorksAfterACatalogueUpdateWithoutRestart) {
     importThroughF6(list);
     ASSERT_TRUE(pageShows(QStringLiteral("Общее количество дисков: 5")));
     whenModal<frmFound>(QStringLiteral("frmFound"), [](frmFound* d) {
-        EXPECT_EQ(marks(d->List1), (QList<bool>{true, true, true}));
-        d->kFound->click();
+        const FoundControls c(d);
+        EXPECT_EQ(marks(c.List1), (QList<bool>{true, true, true}));
+        c.kFound->click();
     });
     press(Qt::Key_F3);
     EXPECT_EQ(seams::shownMessages().size(), 1);
@@ -276,30 +294,35 @@ TEST_F(DialogsTest, SearchDialogFindsPagesAndFails) {
 
     // First opening: every section marked; "Найти" needs a text.
     whenModal<frmFound>(QStringLiteral("frmFound"), [this](frmFound* d) {
+        const FoundControls c(d);
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Поиск"));
         expectGeometry(d, QSize(553, 429),
-                       {{"Text1", QRect(112, 4, 433, 28)}, {"selTypFound", QRect(112, 40, 241, 28)},
+                       {{"Label2", QRect(8, 8, 102, 20)}, {"Text1", QRect(112, 4, 433, 28)},
+                        {"Label3", QRect(8, 44, 101, 20)}, {"selTypFound", QRect(112, 40, 241, 28)},
                         {"kFound", QRect(360, 40, 89, 29)}, {"kNO", QRect(456, 40, 89, 29)},
                         {"List1", QRect(8, 80, 537, 346)}});
-        EXPECT_EQ(rows(d->List1), (QStringList{QStringLiteral("Все разделы"), QStringLiteral("Аудио"),
+        EXPECT_EQ(named<QLabel>(d, "Label2")->text(), QStringLiteral("Что искать:"));
+        EXPECT_EQ(named<QLabel>(d, "Label3")->text(), QStringLiteral("Где искать:"));
+        EXPECT_EQ(sharedNames(d), QStringList());
+        EXPECT_EQ(rows(c.List1), (QStringList{QStringLiteral("Все разделы"), QStringLiteral("Аудио"),
                                                  QStringLiteral("Видео")}));
-        EXPECT_EQ(marks(d->List1), (QList<bool>{true, true, true}));
+        EXPECT_EQ(marks(c.List1), (QList<bool>{true, true, true}));
         EXPECT_EQ(state.Razdely[0].Iskat, -1);
-        EXPECT_EQ(d->selTypFound->count(), 3);
-        EXPECT_EQ(d->selTypFound->itemText(2), QStringLiteral("Только в описании"));
-        EXPECT_FALSE(d->kFound->isEnabled());
-        QTest::keyClick(d->Text1, Qt::Key_Return);
+        EXPECT_EQ(c.selTypFound->count(), 3);
+        EXPECT_EQ(c.selTypFound->itemText(2), QStringLiteral("Только в описании"));
+        EXPECT_FALSE(c.kFound->isEnabled());
+        QTest::keyClick(c.Text1, Qt::Key_Return);
         EXPECT_TRUE(d->isVisible());
         // Unmarking one section leaves the others; the choice counts at once.
-        clickRow(d->List1, 2);
-        EXPECT_EQ(marks(d->List1), (QList<bool>{true, true, false}));
+        clickRow(c.List1, 2);
+        EXPECT_EQ(marks(c.List1), (QList<bool>{true, true, false}));
         EXPECT_EQ(state.Razdely[1].Iskat, 0);
         // Scope "Только в названии"; an upper-case name matches a lower-case text.
-        QTest::keyClick(d->selTypFound, Qt::Key_Down);
+        QTest::keyClick(c.selTypFound, Qt::Key_Down);
         EXPECT_EQ(state.GdeIskat, 1);
-        typeText(d->Text1, QStringLiteral("аудио 1"));
-        EXPECT_TRUE(d->kFound->isEnabled());
-        QTest::keyClick(d->Text1, Qt::Key_Return);
+        typeText(c.Text1, QStringLiteral("аудио 1"));
+        EXPECT_TRUE(c.kFound->isEnabled());
+        QTest::keyClick(c.Text1, Qt::Key_Return);
     });
     press(Qt::Key_F3);
     EXPECT_EQ(state.TekstPoiska, QStringLiteral("аудио 1"));
@@ -307,22 +330,23 @@ TEST_F(DialogsTest, SearchDialogFindsPagesAndFails) {
     EXPECT_EQ(state.ShownPage, PageFound);
     EXPECT_TRUE(pageShows(QStringLiteral("Список найденного (21)")));
     EXPECT_TRUE(action(form.get(), QStringLiteral("MenuFoundShow"))->isEnabled());
-    EXPECT_EQ(state.CurPanel, 0);
+    EXPECT_EQ(tabs().CurPanel(), 0);
 
     // Second opening: the last choices, "Все разделы" unmarked; unmarking
     // every section makes the search fail.
     whenModal<frmFound>(QStringLiteral("frmFound"), [this](frmFound* d) {
-        EXPECT_EQ(d->Text1->text(), QStringLiteral("аудио 1"));
-        EXPECT_EQ(d->Text1->selectedText(), QStringLiteral("аудио 1"));
-        EXPECT_EQ(d->selTypFound->currentIndex(), 1);
-        EXPECT_EQ(marks(d->List1), (QList<bool>{false, true, false}));
-        clickRow(d->List1, 0);
-        EXPECT_EQ(marks(d->List1), (QList<bool>{true, true, true}));
-        clickRow(d->List1, 0);
-        EXPECT_EQ(marks(d->List1), (QList<bool>{false, false, false}));
+        const FoundControls c(d);
+        EXPECT_EQ(c.Text1->text(), QStringLiteral("аудио 1"));
+        EXPECT_EQ(c.Text1->selectedText(), QStringLiteral("аудио 1"));
+        EXPECT_EQ(c.selTypFound->currentIndex(), 1);
+        EXPECT_EQ(marks(c.List1), (QList<bool>{false, true, false}));
+        clickRow(c.List1, 0);
+        EXPECT_EQ(marks(c.List1), (QList<bool>{true, true, true}));
+        clickRow(c.List1, 0);
+        EXPECT_EQ(marks(c.List1), (QList<bool>{false, false, false}));
         EXPECT_EQ(state.Razdely[0].Iskat, 0);
         EXPECT_EQ(state.Razdely[1].Iskat, 0);
-        d->kFound->click();
+        c.kFound->click();
     });
     press(Qt::Key_F3);
     ASSERT_EQ(seams::shownMessages().size(), 1);
@@ -335,12 +359,13 @@ TEST_F(DialogsTest, SearchDialogFindsPagesAndFails) {
 
     // "Отмена" keeps the scope and the sections chosen, not the text typed.
     whenModal<frmFound>(QStringLiteral("frmFound"), [](frmFound* d) {
-        QTest::keyClick(d->selTypFound, Qt::Key_Down);
-        clickRow(d->List1, 0);
-        d->Text1->setText(QStringLiteral("Описание 10"));
+        const FoundControls c(d);
+        QTest::keyClick(c.selTypFound, Qt::Key_Down);
+        clickRow(c.List1, 0);
+        c.Text1->setText(QStringLiteral("Описание 10"));
         // Enter on the focused "Отмена" closes without searching.
-        d->kNO->setFocus();
-        QTest::keyClick(d->kNO, Qt::Key_Return);
+        c.kNO->setFocus();
+        QTest::keyClick(c.kNO, Qt::Key_Return);
     });
     press(Qt::Key_F3);
     EXPECT_EQ(state.GdeIskat, 2);
@@ -348,9 +373,10 @@ TEST_F(DialogsTest, SearchDialogFindsPagesAndFails) {
 
     // Descriptions only, both sections, a page of more than fifty found goods.
     whenModal<frmFound>(QStringLiteral("frmFound"), [](frmFound* d) {
-        EXPECT_EQ(marks(d->List1), (QList<bool>{false, true, true}));
-        d->Text1->setText(QStringLiteral("ОПИСАНИЕ"));
-        d->kFound->click();
+        const FoundControls c(d);
+        EXPECT_EQ(marks(c.List1), (QList<bool>{false, true, true}));
+        c.Text1->setText(QStringLiteral("ОПИСАНИЕ"));
+        c.kFound->click();
     });
     press(Qt::Key_F3);
     EXPECT_EQ(state.KolNajdeno, 122);
@@ -368,28 +394,30 @@ TEST_F(DialogsTest, PartnerIdDialogFiltersKeysAndWritesTheFile) {
     const QString idFile = app + QStringLiteral("ID.txt");
 
     whenModal<frmLogin>(QStringLiteral("frmLogin"), [](frmLogin* d) {
+        const LoginControls c(d);
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Изменить ID партнёра"));
         expectGeometry(d, QSize(304, 77),
                        {{"Label2", QRect(8, 8, 143, 20)}, {"Text1", QRect(152, 4, 145, 28)},
                         {"OK", QRect(112, 40, 89, 33)}, {"kNO", QRect(208, 40, 89, 33)}});
-        EXPECT_EQ(d->Text1->text(), QStringLiteral("2632"));
+        EXPECT_EQ(sharedNames(d), QStringList());
+        EXPECT_EQ(c.Text1->text(), QStringLiteral("2632"));
         QApplication::clipboard()->setText(QStringLiteral("99"));
-        d->Text1->selectAll();
-        QTest::keyClicks(d->Text1, QStringLiteral("12A3 -."));
-        EXPECT_EQ(d->Text1->text(), QStringLiteral("123"));
-        QTest::keyClick(d->Text1, Qt::Key_V, Qt::ControlModifier);  // the paste key is a character, discarded
-        QTest::keyClick(d->Text1, Qt::Key_Escape);
+        c.Text1->selectAll();
+        QTest::keyClicks(c.Text1, QStringLiteral("12A3 -."));
+        EXPECT_EQ(c.Text1->text(), QStringLiteral("123"));
+        QTest::keyClick(c.Text1, Qt::Key_V, Qt::ControlModifier);  // the paste key is a character, discarded
+        QTest::keyClick(c.Text1, Qt::Key_Escape);
         EXPECT_TRUE(d->isVisible());
-        QTest::keyClick(d->Text1, Qt::Key_Backspace);
-        QTest::keyClick(d->Text1, Qt::Key_Left);
-        QTest::keyClick(d->Text1, Qt::Key_Delete);
-        QTest::keyClicks(d->Text1, QStringLiteral("7"));
-        EXPECT_EQ(d->Text1->text(), QStringLiteral("17"));
+        QTest::keyClick(c.Text1, Qt::Key_Backspace);
+        QTest::keyClick(c.Text1, Qt::Key_Left);
+        QTest::keyClick(c.Text1, Qt::Key_Delete);
+        QTest::keyClicks(c.Text1, QStringLiteral("7"));
+        EXPECT_EQ(c.Text1->text(), QStringLiteral("17"));
         // Pasting through the field's own menu is not filtered.
-        d->Text1->end(false);
-        d->Text1->paste();
-        EXPECT_EQ(d->Text1->text(), QStringLiteral("1799"));
-        QTest::keyClick(d->Text1, Qt::Key_Return);
+        c.Text1->end(false);
+        c.Text1->paste();
+        EXPECT_EQ(c.Text1->text(), QStringLiteral("1799"));
+        QTest::keyClick(c.Text1, Qt::Key_Return);
     });
     press(Qt::Key_F8);
     EXPECT_EQ(state.RefID, QStringLiteral("&ref_id=1799"));
@@ -397,15 +425,17 @@ TEST_F(DialogsTest, PartnerIdDialogFiltersKeysAndWritesTheFile) {
 
     // "Отмена" changes nothing; an empty ID removes the partner reference.
     whenModal<frmLogin>(QStringLiteral("frmLogin"), [](frmLogin* d) {
-        d->Text1->clear();
-        d->kNO->setFocus();
-        QTest::keyClick(d->kNO, Qt::Key_Return);  // Enter on the focused "Отмена" stores nothing
+        const LoginControls c(d);
+        c.Text1->clear();
+        c.kNO->setFocus();
+        QTest::keyClick(c.kNO, Qt::Key_Return);  // Enter on the focused "Отмена" stores nothing
     });
     press(Qt::Key_F8);
     EXPECT_EQ(state.RefID, QStringLiteral("&ref_id=1799"));
     whenModal<frmLogin>(QStringLiteral("frmLogin"), [](frmLogin* d) {
-        d->Text1->clear();
-        d->OK->click();
+        const LoginControls c(d);
+        c.Text1->clear();
+        c.OK->click();
     });
     press(Qt::Key_F8);
     EXPECT_EQ(state.RefID, QString());
@@ -434,11 +464,12 @@ TEST_F(DialogsTest, PartnerIdDialogFiltersKeysAndWritesTheFile) {
         seams::clear();
         state.AppPath = failure.appPath;
         whenModal<frmLogin>(QStringLiteral("frmLogin"), [](frmLogin* d) {
-            EXPECT_EQ(d->Text1->text(), QString());
-            QTest::keyClicks(d->Text1, QStringLiteral("42"));
-            QTest::keyClick(d->Text1, Qt::Key_Return);
+            const LoginControls c(d);
+            EXPECT_EQ(c.Text1->text(), QString());
+            QTest::keyClicks(c.Text1, QStringLiteral("42"));
+            QTest::keyClick(c.Text1, Qt::Key_Return);
             EXPECT_TRUE(d->isVisible());
-            d->kNO->click();
+            c.kNO->click();
         });
         press(Qt::Key_F8);
         ASSERT_EQ(seams::shownMessages().size(), 1);
@@ -461,11 +492,12 @@ TEST_F(DialogsTest, PartnerIdDialogRefusesAnIdTheNextStartCannotReadBack) {
                               QStringLiteral("4711,99"), QStringLiteral(" 4711")}) {
         seams::clear();
         whenModal<frmLogin>(QStringLiteral("frmLogin"), [&](frmLogin* d) {
-            d->Text1->setText(id);
-            QTest::keyClick(d->Text1, Qt::Key_Return);
+            const LoginControls c(d);
+            c.Text1->setText(id);
+            QTest::keyClick(c.Text1, Qt::Key_Return);
             EXPECT_TRUE(d->isVisible()) << id.toStdString();
-            EXPECT_EQ(d->Text1->text(), id);
-            d->kNO->click();
+            EXPECT_EQ(c.Text1->text(), id);
+            c.kNO->click();
         });
         press(Qt::Key_F8);
         ASSERT_EQ(seams::shownMessages().size(), 1) << id.toStdString();
@@ -479,12 +511,13 @@ TEST_F(DialogsTest, PartnerIdDialogRefusesAnIdTheNextStartCannotReadBack) {
     // Mended in the open dialog, the largest ID is stored and read back.
     seams::clear();
     whenModal<frmLogin>(QStringLiteral("frmLogin"), [](frmLogin* d) {
-        d->Text1->setText(QStringLiteral("21474836470"));
-        d->OK->click();
+        const LoginControls c(d);
+        c.Text1->setText(QStringLiteral("21474836470"));
+        c.OK->click();
         EXPECT_TRUE(d->isVisible());
-        QTest::keyClick(d->Text1, Qt::Key_End);
-        QTest::keyClick(d->Text1, Qt::Key_Backspace);
-        d->OK->click();
+        QTest::keyClick(c.Text1, Qt::Key_End);
+        QTest::keyClick(c.Text1, Qt::Key_Backspace);
+        c.OK->click();
     });
     press(Qt::Key_F8);
     EXPECT_EQ(seams::shownMessages().size(), 1);
@@ -502,7 +535,7 @@ TEST_F(DialogsTest, OpenDialogStartsInTheFolderStartUpChose) {
     state.OpenFolder = downloads;
     start();
     seams::setNextFileName(std::nullopt);
-    whenModal<frmZagruzka>(QStringLiteral("frmZagruzka"), [](frmZagruzka* d) { d->kOpen->click(); });
+    whenModal<frmZagruzka>(QStringLiteral("frmZagruzka"), [](frmZagruzka* d) { const ZagruzkaControls c(d); c.kOpen->click(); });
     press(Qt::Key_F6);
     ASSERT_EQ(seams::shownFileDialogs().size(), 1);
     EXPECT_EQ(seams::shownFileDialogs()[0].folder, downloads);
@@ -531,9 +564,9 @@ TEST_F(DialogsTest, AboutWindowShowsTheFlagAndOpensTheSite) {
         QTest::mouseClick(d->Label1, Qt::LeftButton);
     });
     action(form.get(), QStringLiteral("HelpOprog"))->trigger();
-    ASSERT_EQ(state.KolPanelej, 1);
+    ASSERT_EQ(tabs().KolPanelej(), 1);
     EXPECT_EQ(header(1)->toolTip(), QStringLiteral("www.orvex.example"));
-    EXPECT_EQ(state.CurPanel, 1);
+    EXPECT_EQ(tabs().CurPanel(), 1);
     EXPECT_TRUE(waitFor(
         [&] { return bodyText(*pageView(1)).contains(QStringLiteral("http://www.orvex.example")); }, 5000));
 }

@@ -11,6 +11,7 @@
 #include "tests/support/RecordingUi.h"
 #include "seams/Seams.h"
 #include "tests/support/TestAppFolder.h"
+#include "tests/support/ViewerWindow.h"
 #include "textfile/TextFile.h"
 #include "tests/support/WindowControls.h"
 #include "viewer/shell/frmForma.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -80,11 +82,10 @@ protected:
     ViewerState state;
     std::unique_ptr<frmForma> form;
 
-    usrPanel* header(int i) const { return control<usrPanel>(form.get(), QStringLiteral("usrPanel%1").arg(i)); }
-    BrowserView* pageView(int i) const {
-        return control<BrowserView>(form.get(), QStringLiteral("WebBrowser1%1").arg(i));
-    }
-    BrowserView* strip(int i) const { return control<BrowserView>(form.get(), QStringLiteral("WebReklama%1").arg(i)); }
+    TabSet& tabs() const { return guitest::tabs(form.get()); }
+    usrPanel* header(int i) const { return guitest::header(form.get(), i); }
+    BrowserView* pageView(int i) const { return guitest::pageView(form.get(), i); }
+    BrowserView* strip(int i) const { return guitest::strip(form.get(), i); }
     QTimer* timer() const { return control<QTimer>(form.get(), QStringLiteral("Timer1")); }
 };
 
@@ -163,13 +164,13 @@ TEST_F(ViewerTest, GoodsLinkOpensTabWithPartnerReference) {
     ASSERT_EQ(state.ShownPage, PageTovary);
 
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.tova2")));
-    ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 1; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return tabs().KolPanelej() == 1; }, 20000));
     const QString name = state.Tovary[2].NameTovar;
     const QString address = state.Tovary[2].URL + QStringLiteral("&ref_id=4711");
     EXPECT_EQ(header(1)->toolTip(), name);
     EXPECT_EQ(header(1)->Label1()->text(), name);
-    EXPECT_EQ(state.CurPanel, 1);
-    EXPECT_EQ(state.KolOtkrytyh, 1);
+    EXPECT_EQ(tabs().CurPanel(), 1);
+    EXPECT_EQ(tabs().KolOtkrytyh(), 1);
     EXPECT_TRUE(action(form.get(), QStringLiteral("MenuClose"))->isEnabled());
     EXPECT_TRUE(pageView(1)->isVisible());
     EXPECT_FALSE(view().isVisible());
@@ -180,35 +181,35 @@ TEST_F(ViewerTest, GoodsLinkOpensTabWithPartnerReference) {
 
     // Back to the catalogue by its header; the same goods again only activates its tab.
     QTest::mouseClick(header(0), Qt::LeftButton, {}, QPoint(60, 10));
-    EXPECT_EQ(state.CurPanel, 0);
+    EXPECT_EQ(tabs().CurPanel(), 0);
     EXPECT_FALSE(action(form.get(), QStringLiteral("MenuClose"))->isEnabled());
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.tova2")));
-    ASSERT_TRUE(waitFor([&] { return state.CurPanel == 1; }, 20000));
-    EXPECT_EQ(state.KolPanelej, 1);
+    ASSERT_TRUE(waitFor([&] { return tabs().CurPanel() == 1; }, 20000));
+    EXPECT_EQ(tabs().KolPanelej(), 1);
 
     // Pressing on the glyph and releasing off it closes nothing.
     QLabel* glyph = header(1)->picClose();
     QTest::mousePress(glyph, Qt::LeftButton, {}, QPoint(7, 7));
     QTest::mouseRelease(glyph, Qt::LeftButton, {}, QPoint(20, 7));
-    EXPECT_EQ(state.Paneli[1], 0);
+    EXPECT_EQ(tabs().Paneli(1), 0);
     // A right-button press and release on it closes the tab.
     QTest::mousePress(glyph, Qt::RightButton, {}, QPoint(7, 7));
     QTest::mouseRelease(glyph, Qt::RightButton, {}, QPoint(7, 7));
-    EXPECT_EQ(state.Paneli[1], 1);
-    EXPECT_EQ(state.KolOtkrytyh, 0);
-    EXPECT_EQ(state.CurPanel, 0);
+    EXPECT_EQ(tabs().Paneli(1), 1);
+    EXPECT_EQ(tabs().KolOtkrytyh(), 0);
+    EXPECT_EQ(tabs().CurPanel(), 0);
     EXPECT_TRUE(view().isVisible());
 
     // A new tab takes a new index; Ctrl+F4 closes it, and does nothing on tab 0.
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.tova3")));
-    ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 2; }, 20000));
-    EXPECT_EQ(state.CurPanel, 2);
+    ASSERT_TRUE(waitFor([&] { return tabs().KolPanelej() == 2; }, 20000));
+    EXPECT_EQ(tabs().CurPanel(), 2);
     QTest::keyClick(input(*pageView(2)), Qt::Key_F4, Qt::ControlModifier);
-    EXPECT_EQ(state.Paneli[2], 1);
-    EXPECT_EQ(state.CurPanel, 0);
+    EXPECT_EQ(tabs().Paneli(2), 1);
+    EXPECT_EQ(tabs().CurPanel(), 0);
     QTest::keyClick(input(view()), Qt::Key_F4, Qt::ControlModifier);
-    EXPECT_EQ(state.CurPanel, 0);
-    EXPECT_EQ(state.Paneli[0], 0);
+    EXPECT_EQ(tabs().CurPanel(), 0);
+    EXPECT_EQ(tabs().Paneli(0), 0);
 }
 
 TEST_F(ViewerTest, HelpAndFoundListShortcuts) {
@@ -216,14 +217,14 @@ TEST_F(ViewerTest, HelpAndFoundListShortcuts) {
     start();
     // F1 twice: one help tab, activated again the second time.
     QTest::keyClick(input(view()), Qt::Key_F1);
-    ASSERT_EQ(state.KolPanelej, 1);
+    ASSERT_EQ(tabs().KolPanelej(), 1);
     EXPECT_EQ(header(1)->toolTip(), QStringLiteral("Справка"));
     EXPECT_TRUE(waitFor([&] { return bodyText(*pageView(1)).contains(QStringLiteral("F1")); }, 20000));
     QTest::mouseClick(header(0)->Label1(), Qt::LeftButton);
-    EXPECT_EQ(state.CurPanel, 0);
+    EXPECT_EQ(tabs().CurPanel(), 0);
     QTest::keyClick(input(view()), Qt::Key_F1);
-    EXPECT_EQ(state.KolPanelej, 1);
-    EXPECT_EQ(state.CurPanel, 1);
+    EXPECT_EQ(tabs().KolPanelej(), 1);
+    EXPECT_EQ(tabs().CurPanel(), 1);
     QTest::mouseClick(header(0), Qt::LeftButton, {}, QPoint(60, 10));
 
     // F4 shows the found list once a result exists, and nothing while it is shown.
@@ -240,7 +241,7 @@ TEST_F(ViewerTest, HelpAndFoundListShortcuts) {
     EXPECT_EQ(state.ShownPage, PageFound);
 
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.tovf0")));
-    ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 2; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return tabs().KolPanelej() == 2; }, 20000));
     EXPECT_EQ(header(2)->toolTip(), QStringLiteral("Найденный"));
 }
 
@@ -279,7 +280,7 @@ TEST_F(ViewerTest, ForeignLinkOpensOutside) {
     ASSERT_TRUE(waitFor([] { return !seams::openedUrls().isEmpty(); }, 20000));
     EXPECT_EQ(seams::openedUrls(), QStringList{QStringLiteral("http://example.org/x")});
     EXPECT_EQ(state.ShownPage, PageTovary);
-    EXPECT_EQ(state.KolPanelej, 0);
+    EXPECT_EQ(tabs().KolPanelej(), 0);
 }
 
 // Catches what the browser engine itself would hand to the desktop for a
@@ -327,7 +328,7 @@ TEST_F(ViewerTest, OnlyWebLinksLeaveAndTheCatalogueViewNeverLeavesItsPages) {
         EXPECT_EQ(view().page()->url().scheme(), QStringLiteral("katalog")) << href.toStdString();
         EXPECT_EQ(text(), goods) << href.toStdString();
         EXPECT_TRUE(seams::openedUrls().isEmpty()) << href.toStdString() << " " << seams::openedUrls().join(' ').toStdString();
-        EXPECT_EQ(state.KolPanelej, 0) << href.toStdString();
+        EXPECT_EQ(tabs().KolPanelej(), 0) << href.toStdString();
     }
     EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.join(' ').toStdString();
     for (const QString& href : opened) {
@@ -369,17 +370,17 @@ TEST_F(ViewerTest, HandMadeLinksAreRefused) {
         form->VyborOtveta(QString::fromLatin1(link));
         EXPECT_EQ(state.ShownPage, PageRazdel) << link;
         EXPECT_EQ(state.TekRazdel, -1) << link;
-        EXPECT_EQ(state.KolPanelej, 0) << link;
+        EXPECT_EQ(tabs().KolPanelej(), 0) << link;
     }
     form->VyborOtveta(QStringLiteral("http://www.razd1/"));
     ASSERT_EQ(state.ShownPage, PageTovary);
     for (const char* link : {"http://www.tova0/", "http://www.tova4/", "http://www.strn0/", "http://www.strn2/"}) {
         form->VyborOtveta(QString::fromLatin1(link));
-        EXPECT_EQ(state.KolPanelej, 0) << link;
+        EXPECT_EQ(tabs().KolPanelej(), 0) << link;
         EXPECT_EQ(state.TekStranica, 1) << link;
     }
     form->VyborOtveta(QStringLiteral("http://www.site/"));
-    EXPECT_EQ(state.KolPanelej, 1);
+    EXPECT_EQ(tabs().KolPanelej(), 1);
     EXPECT_EQ(header(1)->toolTip(), QStringLiteral("Видео"));
     EXPECT_TRUE(seams::shownMessages().isEmpty());
     EXPECT_TRUE(seams::openedUrls().isEmpty());
@@ -440,11 +441,11 @@ TEST_F(ViewerTest, HeaderRowAndBandsFollowThePixelRules) {
     form->UnloadPanel(2);
     EXPECT_EQ(header(3)->geometry(), QRect(100 * 2, 0, 98, 25));
     form->NewPanel(QStringLiteral("Новая"), app + QStringLiteral("Справка.htm"));
-    EXPECT_EQ(state.KolPanelej, 7);
+    EXPECT_EQ(tabs().KolPanelej(), 7);
 
     // Activating the tab already active changes nothing, not even the menu item.
     action(form.get(), QStringLiteral("MenuClose"))->setEnabled(false);
-    form->ActivePanel(state.CurPanel);
+    form->ActivePanel(tabs().CurPanel());
     EXPECT_FALSE(action(form.get(), QStringLiteral("MenuClose"))->isEnabled());
 
     // Minimising lays nothing out; restoring lays everything out again.
@@ -457,6 +458,78 @@ TEST_F(ViewerTest, HeaderRowAndBandsFollowThePixelRules) {
     form->showNormal();
     ASSERT_TRUE(waitFor([&] { return !form->isMinimized(); }, 3000));
     EXPECT_EQ(header(0)->geometry(), header0);
+}
+
+// A close that arrives while an earlier close of the same tab still lets
+// window events run finds the tab closed already: nothing is counted twice,
+// the closing tab is neither activated nor matched by title, and the header
+// row is shared by the tabs really open.
+TEST_F(ViewerTest, ClosingATabTwiceClosesItOnce) {
+    start();
+    const int menu = control(form.get(), QStringLiteral("client"))->y();
+    form->resize(600, menu + 400);
+    ASSERT_TRUE(waitFor([&] { return tabs().width() == 600 && tabs().height() == 400; }, 3000));
+    const QString help = app + QStringLiteral("Справка.htm");
+    for (int i = 1; i <= 3; ++i) form->NewPanel(QStringLiteral("Файл %1").arg(i), help);
+    ASSERT_EQ(tabs().KolOtkrytyh(), 3);
+    ASSERT_EQ(tabs().CurPanel(), 3);
+    QAction* menuClose = action(form.get(), QStringLiteral("MenuClose"));
+    const auto expectHeaders = [&](const QList<int>& open) {
+        const int w = 600 / int(open.size());
+        for (int n = 0; n < open.size(); ++n)
+            EXPECT_EQ(header(open[n])->geometry(), QRect(n * w, 0, w - 2, 25)) << open[n];
+    };
+
+    // Queued before the event loop runs: a close of tab 2, a click on its
+    // header, the same title opened again and a second close of tab 2.
+    const auto queue = [&](std::function<void()> call) {
+        QMetaObject::invokeMethod(&tabs(), std::move(call), Qt::QueuedConnection);
+    };
+    queue([&] { tabs().UnloadPanel(2); });
+    queue([&] { tabs().ActivePanel(2); });
+    queue([&] { form->NewPanel(QStringLiteral("Файл 2"), help); });
+    queue([&] { tabs().UnloadPanel(2); });
+    ASSERT_TRUE(waitFor([&] { return tabs().KolPanelej() == 4 && !tabs().header(2); }, 5000));
+    settle(200);
+    EXPECT_EQ(tabs().Paneli(2), 1);
+    EXPECT_EQ(tabs().KolOtkrytyh(), 3);
+    EXPECT_EQ(tabs().CurPanel(), 4);
+    EXPECT_EQ(header(4)->toolTip(), QStringLiteral("Файл 2"));
+    EXPECT_TRUE(pageView(4)->isVisible());
+    EXPECT_FALSE(pageView(0)->isVisible());
+    EXPECT_TRUE(menuClose->isEnabled());
+    expectHeaders({0, 1, 3, 4});
+
+    // Two clicks on the active tab's close glyph in quick succession.
+    QLabel* glyph = header(4)->picClose();
+    for (int n = 0; n < 2; ++n) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QCoreApplication::postEvent(glyph, new QMouseEvent(type, QPointF(7, 7), glyph->mapToGlobal(QPointF(7, 7)),
+                                                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        }
+    }
+    ASSERT_TRUE(waitFor([&] { return !tabs().IsOpen(4); }, 5000));
+    settle(200);
+    EXPECT_EQ(tabs().KolOtkrytyh(), 2);
+    EXPECT_EQ(tabs().CurPanel(), 0);
+    EXPECT_TRUE(pageView(0)->isVisible());
+    EXPECT_FALSE(menuClose->isEnabled());
+    expectHeaders({0, 1, 3});
+
+    // Ctrl+F4 twice quickly on tab 1: the second press comes while the first
+    // close runs, and closes neither tab 1 again nor tab 3.
+    form->ActivePanel(1);
+    ASSERT_EQ(tabs().CurPanel(), 1);
+    QTimer::singleShot(0, form.get(), [&] { QTest::keyClick(form.get(), Qt::Key_F4, Qt::ControlModifier); });
+    QTest::keyClick(input(*pageView(1)), Qt::Key_F4, Qt::ControlModifier);
+    settle(200);
+    EXPECT_EQ(tabs().Paneli(1), 1);
+    EXPECT_EQ(tabs().Paneli(3), 0);
+    EXPECT_EQ(tabs().KolOtkrytyh(), 1);
+    EXPECT_EQ(tabs().KolPanelej(), 4);
+    EXPECT_EQ(tabs().CurPanel(), 0);
+    EXPECT_FALSE(menuClose->isEnabled());
+    expectHeaders({0, 3});
 }
 
 TEST_F(ViewerTest, StripOnlineCheckAgainstLoopbackServer) {
@@ -500,7 +573,7 @@ TEST_F(ViewerTest, TimerTicksAndStripStatusTexts) {
 
     // An address written in capitals is loaded at once, without the redirect page.
     form->NewPanel(QStringLiteral("Заглавные"), server.url(QStringLiteral("/direct.html")).replace("http", "HTTP"));
-    ASSERT_EQ(state.KolPanelej, 1);
+    ASSERT_EQ(tabs().KolPanelej(), 1);
     EXPECT_TRUE(waitFor([&] { return server.requested().contains(QStringLiteral("/direct.html")); }, 1500));
     EXPECT_FALSE(bodyText(*pageView(1)).contains(QStringLiteral("Переадресация")));
 
@@ -569,7 +642,7 @@ TEST_F(ViewerTest, HostilePriceListReachesNothingOutsideAndGoodsAddressesKeepThe
 
     // The goods' tab reaches the shop with "&" where the price list wrote "&amp;".
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.tova1")));
-    ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 1; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return tabs().KolPanelej() == 1; }, 20000));
     EXPECT_TRUE(waitFor([&] { return bodyText(*pageView(1)).contains(QStringLiteral("from=yml")); }, 5000));
     EXPECT_FALSE(bodyText(*pageView(1)).contains(QStringLiteral("&amp;")));
     ASSERT_TRUE(waitFor([&] { return !server.requested().isEmpty(); }, 20000));
@@ -633,9 +706,9 @@ TEST_F(ViewerTest, NoLinkTakesTheFocusByItself) {
     // Closing a tab hands the focus back the same way.
     form->Partner();
     ASSERT_TRUE(clickLink(view(), QStringLiteral("http://www.regi")));
-    ASSERT_TRUE(waitFor([&] { return state.KolPanelej == 1; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return tabs().KolPanelej() == 1; }, 20000));
     QTest::keyClick(input(*pageView(1)), Qt::Key_F4, Qt::ControlModifier);
-    ASSERT_EQ(state.CurPanel, 0);
+    ASSERT_EQ(tabs().CurPanel(), 0);
     form->ShowRazdel();
     settle(500);
     EXPECT_NE(focused(), QStringLiteral("A"));

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QDebug>
 #include <QString>
+#include <QWidget>
 
 namespace guitest {
 
@@ -13,6 +14,22 @@ namespace guitest {
 template <class T = QWidget>
 T* control(const QObject* window, const QString& name) {
     return window->findChild<T*>(name);
+}
+
+// The control of `window` with that objectName, which the test relies on: a
+// name the window lacks stops the tests here, saying which, rather than
+// crashing somewhere later.
+template <class T = QWidget>
+T* named(const QObject* window, const QString& name) {
+    T* c = control<T>(window, name);
+    if (!c)
+        qFatal("%s has no %s named %s", qPrintable(window->objectName()), T::staticMetaObject.className(),
+               qPrintable(name));
+    return c;
+}
+template <class T = QWidget>
+T* named(const QObject* window, const char* name) {
+    return named<T>(window, QString::fromLatin1(name));
 }
 
 // The menu action with that objectName (null, with a warning, when there is none).

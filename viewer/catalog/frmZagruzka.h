@@ -20,14 +20,6 @@ public:
     // characters from the fourth on gets ".xml" appended.
     static QString WithExtension(const QString& path);
 
-    QLabel* Label2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* txtUrl = nullptr;
-    QPushButton* kLoad = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label3 = nullptr;
-    QPushButton* kOpen = nullptr;
-
 Q_SIGNALS:
     // Step 1: the price list's address, to be opened outside the program.
     void OpURLRequested(const QString& address);
@@ -38,4 +30,13 @@ private:
 
     ViewerState& state_;
     ViewerUi& ui_;
+
+    // The controls, each named after itself (objectName).
+    QLabel* Label2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtUrl = nullptr;
+    QPushButton* kLoad = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label3 = nullptr;
+    QPushButton* kOpen = nullptr;
 };

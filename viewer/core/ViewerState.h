@@ -59,10 +59,5 @@ struct ViewerState {
     // Page writer flag: 1 while a page is being written into the catalogue view.
     qint32 Writing = 0;
 
-    // Tabs: flags per tab slot (tab 0 is the catalogue), highest index, tabs
-    // open besides tab 0, active tab.
-    QVector<qint32> Paneli = QVector<qint32>(1, 0);
-    qint32 KolPanelej = 0;
-    qint32 KolOtkrytyh = 0;
-    qint32 CurPanel = 0;
+    // The tabs (which are open, which is active) are the tab set's own.
 };

@@ -19,11 +19,6 @@ public:
     // 0 when the key types nothing (Delete, the arrows).
     static int TypedCode(const QKeyEvent& event);
 
-    QLabel* Label2 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QPushButton* OK = nullptr;
-    QPushButton* kNO = nullptr;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -31,4 +26,10 @@ private:
     void OK_Click();
 
     ViewerState& state_;
+
+    // The controls, each named after itself (objectName).
+    QLabel* Label2 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QPushButton* OK = nullptr;
+    QPushButton* kNO = nullptr;
 };

@@ -20,9 +20,9 @@ frmFound::frmFound(ViewerState& state, ViewerUi& ui, QWidget* parent)
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(112, 4, 433, 28);
-    Label2b = new QLabel(QStringLiteral("Где искать:"), this);
-    Label2b->setObjectName(QStringLiteral("Label2"));
-    Label2b->setGeometry(8, 44, 101, 20);
+    Label3 = new QLabel(QStringLiteral("Где искать:"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(8, 44, 101, 20);
     selTypFound = new QComboBox(this);
     selTypFound->setObjectName(QStringLiteral("selTypFound"));
     selTypFound->setGeometry(112, 40, 241, 28);

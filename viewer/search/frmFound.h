@@ -21,14 +21,6 @@ public:
     // The search reports through `ui`; the dialog is modal over `parent`.
     frmFound(ViewerState& state, ViewerUi& ui, QWidget* parent);
 
-    QLabel* Label2 = nullptr;    // "Что искать:"
-    QLineEdit* Text1 = nullptr;
-    QLabel* Label2b = nullptr;   // "Где искать:"
-    QComboBox* selTypFound = nullptr;
-    QPushButton* kFound = nullptr;
-    QPushButton* kNO = nullptr;
-    QListWidget* List1 = nullptr;
-
 private:
     void Form_Load();
     void Text1_Change();
@@ -39,4 +31,13 @@ private:
     ViewerUi& ui_;
     QVector<bool> marks_;  // the rows' marks as last seen, to tell which row a click changed
     bool filling_ = false;
+
+    // The controls, each named after itself (objectName).
+    QLabel* Label2 = nullptr;  // "Что искать:"
+    QLineEdit* Text1 = nullptr;
+    QLabel* Label3 = nullptr;  // "Где искать:"
+    QComboBox* selTypFound = nullptr;
+    QPushButton* kFound = nullptr;
+    QPushButton* kNO = nullptr;
+    QListWidget* List1 = nullptr;
 };

@@ -18,8 +18,7 @@ QString ApplicationFolder() {
 }
 
 std::unique_ptr<frmForma> Main(ViewerState& state, const QString& appPath) {
-    // Steps 1 to 7: tab slots, folders, partner ID, index, style name.
-    state.Paneli = QVector<qint32>(1, 0);
+    // Steps 1 to 7: folders, partner ID, index, style name.
     state.AppPath = WithTrailingSeparator(appPath);
     QString catalogueProblem;
     const QString styleName = ReadStartupFiles(state, &catalogueProblem);

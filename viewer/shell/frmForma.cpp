@@ -31,14 +31,13 @@ frmForma::frmForma(ViewerState& state, QWidget* parent)
     // Smaller, and the page view under the header rows and the strip would vanish.
     setMinimumSize(desktop::MinimumMainWindowSize);
 
-    client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("client"));
-    setCentralWidget(client_);
-    client_->installEventFilter(this);
+    // The tab set is the client area.
+    tabs_ = new TabSet(this);
+    setCentralWidget(tabs_);
+    tabs_->installEventFilter(this);
 
     buildMenus();
 
-    tabs_ = new TabSet(state_, client_);
     tabs_->ReklamaURL = DefaultReklamaURL;
     connect(tabs_, &TabSet::ViewStatusTextChange, this, &frmForma::WebBrowser1_StatusTextChange);
     connect(tabs_, &TabSet::ViewBeforeNavigate, this, &frmForma::WebBrowser1_BeforeNavigate2);
@@ -92,7 +91,7 @@ void frmForma::buildMenus() {
     MenuClose = action(menu, "MenuClose", QStringLiteral("Закрыть страницу"),
                        QKeySequence(Qt::CTRL | Qt::Key_F4), nullptr);
     connect(MenuClose, &QAction::triggered, this, [this] {
-        if (state_.CurPanel >= 1) tabs_->UnloadPanel(state_.CurPanel);
+        if (tabs_->CurPanel() >= 1) tabs_->UnloadPanel(tabs_->CurPanel());
     });
     MenuClose->setEnabled(false);
     MenuStyle = action(menu, "MenuStyle", QStringLiteral("Выбор стиля"), QKeySequence(Qt::Key_F7),
@@ -146,7 +145,7 @@ void frmForma::Message(const QString& text, Icon icon) {
 void frmForma::EnableFoundShow(bool enabled) { MenuFoundShow->setEnabled(enabled); }
 
 bool frmForma::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == client_ && event->type() == QEvent::Resize) {
+    if (watched == tabs_ && event->type() == QEvent::Resize) {
         // Form_Resize: a minimised window keeps its layout.
         if (!isMinimized()) tabs_->ResizeForma();
     }

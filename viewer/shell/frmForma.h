@@ -87,8 +87,7 @@ private:
 
     ViewerState& state_;
     clsBrowser MainBrowser;
-    QWidget* client_ = nullptr;
-    TabSet* tabs_ = nullptr;
+    TabSet* tabs_ = nullptr;  // the client area
     QTimer* Timer1 = nullptr;
     QString lastStatusText_;
     QString heldStrip0Address_;  // the strip's address until the strip exists

@@ -1,25 +1,23 @@
 #pragma once
-// The tab set of the main window: tab 0 is the catalogue; every further tab
-// shows one real address. A tab is a header, an advertisement strip and a page
-// view sharing one index; indexes are never reused. The tab set owns those
-// controls and lays them out in the window's client area; what the views
-// report goes to the window through the signals below.
+// The tab set of the main window, and the window's client area: tab 0 is the
+// catalogue; every further tab shows one real address. A tab is a header, an
+// advertisement strip and a page view sharing one index; indexes are never
+// reused. The tab set makes those controls as its own children, lays them out
+// and destroys them; it alone knows which tabs are open and which is active.
+// What the views report goes to the window through the signals below.
 
-#include "viewer/core/ViewerState.h"
-
-#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVector>
+#include <QWidget>
 
 class BrowserView;
-class QWidget;
 class usrPanel;
 
-class TabSet : public QObject {
+class TabSet : public QWidget {
     Q_OBJECT
 public:
-    TabSet(ViewerState& state, QWidget* client);
+    explicit TabSet(QWidget* parent = nullptr);
 
     // Creates tab 0: its header and its page view (hidden until attached).
     void CreateCatalogueTab();
@@ -29,7 +27,10 @@ public:
     // Opens a tab titled `title` at `address`, or activates the open tab that
     // already carries that title.
     void NewPanel(const QString& title, const QString& address);
+    // Brings an open tab to the front; any other index is ignored.
     void ActivePanel(int index);
+    // Closes an open tab other than tab 0; tab 0 becomes active. A tab being
+    // closed counts as closed at once, so a second close of it does nothing.
     void UnloadPanel(int index);
     // Lays out the strips and views for the client area's size, then the headers.
     void ResizeForma();
@@ -41,9 +42,21 @@ public:
     BrowserView* strip(int index) const;
     BrowserView* view(int index) const;
 
+    // The state of the set, read from the tabs themselves.
+    bool IsOpen(int index) const;
+    // 0 while tab `index` is open, 1 once it is closed (or was never opened).
+    qint32 Paneli(int index) const { return IsOpen(index) ? 0 : 1; }
+    // The highest tab index used so far.
+    qint32 KolPanelej() const { return qint32(tabs_.size()) - 1; }
+    // The open tabs besides tab 0.
+    qint32 KolOtkrytyh() const;
+    // The active tab; always an open one.
+    qint32 CurPanel() const { return curPanel_; }
+    // The client width the last layout used.
+    qint32 ShirinaFormy() const { return shirinaFormy_; }
+
     // The advertisement page every new tab's strip loads.
     QString ReklamaURL;
-    qint32 ShirinaFormy() const { return shirinaFormy_; }
 
 Q_SIGNALS:
     // The page view of tab `index` reports the link under the pointer.
@@ -56,14 +69,18 @@ Q_SIGNALS:
     void ActivePanelChanged(int index);
 
 private:
+    struct Tab {
+        QPointer<usrPanel> header;
+        QPointer<BrowserView> strip;
+        QPointer<BrowserView> view;
+        bool open = true;
+    };
+
     usrPanel* createHeader(int index);
     BrowserView* createView(int index, bool strip);
 
-    ViewerState& state_;
-    QWidget* client_;
+    // By tab index; a closed tab keeps its entry, without controls.
+    QVector<Tab> tabs_;
+    qint32 curPanel_ = 0;
     qint32 shirinaFormy_ = 0;
-    // By tab index; closed tabs hold null.
-    QVector<QPointer<usrPanel>> usrPanels;
-    QVector<QPointer<BrowserView>> WebReklama;
-    QVector<QPointer<BrowserView>> WebBrowser1;
 };

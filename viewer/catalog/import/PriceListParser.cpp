@@ -40,10 +40,10 @@ void PriceListParser::take(QByteArrayView line) {
         return;
     }
     switch (mode_) {
-    case 0:
-        if (contains(line, kCategories)) mode_ = 1;
+    case Mode::BeforeCategories:
+        if (contains(line, kCategories)) mode_ = Mode::InCategories;
         break;
-    case 1: {
+    case Mode::InCategories: {
         const qsizetype p = find(line, kIdEquals);
         if (p >= 0) {
             // The character right after "id=" is skipped; the key runs to
@@ -52,11 +52,11 @@ void PriceListParser::take(QByteArrayView line) {
             const qsizetype q = from < line.size() ? line.indexOf('"', from) : -1;
             if (q >= 0) addCategory(line.sliced(p + 4, q - (p + 4)), TagText(line));
         } else if (contains(line, kCategoriesEnd)) {
-            mode_ = 2;
+            mode_ = Mode::InOffers;
         }
         break;
     }
-    default:
+    case Mode::InOffers:
         if (contains(line, kOfferMarker)) {
             for (auto& v : values_) v = QByteArrayView();
             offerLinesLeft_ = 7;

@@ -37,7 +37,10 @@ private:
         size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
     };
     std::unordered_map<std::string, qint32, KeyHash, std::equal_to<>> byId_;
-    int mode_ = 0;
+    // Where the reading stands outside an offer: before the category list,
+    // inside it, or past it among the offers.
+    enum class Mode { BeforeCategories, InCategories, InOffers };
+    Mode mode_ = Mode::BeforeCategories;
     int offerLinesLeft_ = 0;
     bool wantDescription_ = false;
     bool stored_ = false;
