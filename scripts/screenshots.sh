@@ -12,4 +12,4 @@ cmake --build "$build" --target screenshot_tour
 # Software rendering: a private X server has no GPU.
 export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --disable-gpu"
 unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1280x800x24" "$build/packaging/screenshot_tour" "$out"
+xvfb-run -a -s "-screen 0 1280x800x24" "$build/packaging/screenshots/screenshot_tour" "$out"

@@ -15,11 +15,11 @@
 #include "textfile/TextFile.h"
 #include "tests/support/WindowControls.h"
 #include "viewer/shell/frmForma.h"
-#include "viewer/search/frmFound.h"
+#include "viewer/dialogs/frmFound.h"
 #include "viewer/dialogs/frmLogin.h"
 #include "viewer/dialogs/frmOprog.h"
 #include "viewer/style/frmStyle.h"
-#include "viewer/catalog/frmZagruzka.h"
+#include "viewer/dialogs/frmZagruzka.h"
 #include "viewer/tabs/usrPanel.h"
 
 #include <QClipboard>

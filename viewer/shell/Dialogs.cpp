@@ -4,11 +4,11 @@
 #include "viewer/shell/frmForma.h"
 
 #include "common/Logging.h"
-#include "viewer/search/frmFound.h"
+#include "viewer/dialogs/frmFound.h"
 #include "viewer/dialogs/frmLogin.h"
 #include "viewer/dialogs/frmOprog.h"
 #include "viewer/style/frmStyle.h"
-#include "viewer/catalog/frmZagruzka.h"
+#include "viewer/dialogs/frmZagruzka.h"
 
 #include <exception>
 

@@ -8,7 +8,7 @@
 
 #include "viewer/core/ViewerState.h"
 #include "viewer/core/ViewerUi.h"
-#include "viewer/pages/clsBrowser.h"
+#include "viewer/shell/clsBrowser.h"
 
 #include <QMainWindow>
 #include <memory>

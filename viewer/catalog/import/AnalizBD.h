@@ -16,7 +16,3 @@
 // import running) leaves the previous catalogue as it was. True when the new
 // catalogue was put in place.
 bool AnalizBD(ViewerState& state, ViewerUi& ui, const QString& path);
-
-// The text of a line strictly between its first ">" and its last "</"; empty
-// when either is missing or the "</" does not come after the ">".
-QByteArrayView TagText(QByteArrayView line);

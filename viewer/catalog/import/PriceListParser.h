@@ -13,6 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
+// The text of a line strictly between its first ">" and its last "</"; empty
+// when either is missing or the "</" does not come after the ">".
+QByteArrayView TagText(QByteArrayView line);
+
 namespace priceimport {
 
 class PriceListParser {

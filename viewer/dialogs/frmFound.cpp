@@ -1,4 +1,4 @@
-#include "viewer/search/frmFound.h"
+#include "viewer/dialogs/frmFound.h"
 
 #include "viewer/search/CodeText.h"
 #include "viewer/core/ViewerUi.h"

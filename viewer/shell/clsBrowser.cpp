@@ -1,4 +1,4 @@
-#include "viewer/pages/clsBrowser.h"
+#include "viewer/shell/clsBrowser.h"
 
 #include "webview/BrowserView.h"
 #include "common/Logging.h"

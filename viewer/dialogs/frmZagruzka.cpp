@@ -1,4 +1,4 @@
-#include "viewer/catalog/frmZagruzka.h"
+#include "viewer/dialogs/frmZagruzka.h"
 
 #include "viewer/catalog/import/AnalizBD.h"
 #include "common/Product.h"
