@@ -1,5 +1,8 @@
 #include "viewer/catalog/import/GoodsStorer.h"
 
+#include "common/Logging.h"
+
+#include <system_error>
 #include <cstring>
 
 namespace priceimport {
@@ -25,8 +28,21 @@ bool hasControlByte(QByteArrayView s) {
 
 }  // namespace
 
+GoodsStorer::GoodsStorer(std::vector<Kategoriya>& kategorii) : kategorii_(kategorii) {
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error& e) {
+        qCWarning(lcKatalog) << "offers stored on the reading thread:" << e.what();
+    }
+}
+
 void GoodsStorer::flush() {
     if (current_.kategoriya.empty()) return;
+    if (!thread_.joinable()) {
+        store(current_);
+        current_.clear();
+        return;
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return queue_.size() < kMaxQueued; });
     queue_.push_back(std::move(current_));

@@ -34,7 +34,8 @@ struct Kategoriya {
 // first offer (categories come only before the offers).
 class GoodsStorer {
 public:
-    explicit GoodsStorer(std::vector<Kategoriya>& kategorii) : kategorii_(kategorii), thread_([this] { run(); }) {}
+    // Without a second thread to be had, the offers are stored as they come.
+    explicit GoodsStorer(std::vector<Kategoriya>& kategorii);
     ~GoodsStorer() { finish(); }
 
     void add(qint32 kategoriya, QByteArrayView price, QByteArrayView currency, QByteArrayView url,
@@ -52,8 +53,8 @@ public:
 
     // Hands over what is left and waits until everything is stored.
     void finish() {
-        if (!thread_.joinable()) return;
         flush();
+        if (!thread_.joinable()) return;
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             closed_ = true;
