@@ -290,7 +290,7 @@ Update::~Update() {
     writeBudget = -1;
 }
 
-Update::Start Update::begin() {
+Update::Start Update::lockFolder() {
     writeBudget = faultpoints::WriteLimit();
 
     switch (FolderLock::tryLock(folder_ + LockFileName, lock_)) {

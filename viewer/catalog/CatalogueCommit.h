@@ -112,7 +112,8 @@ public:
     explicit Update(const QString& folder);  // the folder ends with a separator
     ~Update();                               // removes what was staged and not put in place
 
-    Start begin();
+    // Takes the folder's lock and completes what an interrupted switch left.
+    Start lockFolder();
 
     // Writes the bytes under a new temporary name, to become
     // fileName at the commit. May be called from several threads. False when

@@ -128,7 +128,7 @@ Written writeCatalogue(const QString& folder, const std::vector<Kategoriya>& kat
         return Written::Kept;
     }
     catalogue::Update update(folder);
-    switch (update.begin()) {
+    switch (update.lockFolder()) {
     case catalogue::Update::Start::Ok:
         break;
     case catalogue::Update::Start::Busy:
