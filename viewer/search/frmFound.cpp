@@ -114,6 +114,6 @@ void frmFound::kFound_Click() {
     state_.TekstPoiska = Text1->text();
     hide();
     DoEvents();
-    CodeText(state_, ui_);
+    ui_.RunWork(SearchBytes(state_), [this](ViewerUi& ui) { CodeText(state_, ui); });
     accept();
 }
