@@ -5,7 +5,9 @@
 #include "viewer/tabs/TabSet.h"
 #include "viewer/shell/frmForma.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 void frmForma::ShowRazdel() {
@@ -40,11 +42,27 @@ void frmForma::ReShow() {
 
 namespace {
 
+// Calls of long work waiting for the window's thread: one at a time.
+struct WorkCalls {
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::function<void()> call;  // the call waiting to run, if any
+    bool done = false;           // the last call has run
+    bool finished = false;       // the work has ended
+};
+
+// Wakes the window's thread from its wait for events.
+void wake(QObject* window) {
+    QMetaObject::invokeMethod(window, [] {}, Qt::QueuedConnection);
+}
+
 // The ui that long work sees on its own thread: every call is carried over to
-// the window's thread and waited for, in the order the work makes them.
+// the window's thread and waited for, in the order the work makes them. The
+// window runs them from its own loop (frmForma::RunWork), not from inside an
+// event, so that a page write can wait for its load there as anywhere else.
 class WorkerUi final : public ViewerUi {
 public:
-    explicit WorkerUi(frmForma& window) : window_(window) {}
+    WorkerUi(frmForma& window, WorkCalls& calls) : window_(window), calls_(calls) {}
 
     void WriteBrowser(const QString& html) override { onWindow([&] { window_.WriteBrowser(html); }); }
     void WriteProgress(const QString& html) override { onWindow([&] { window_.WriteProgress(html); }); }
@@ -58,10 +76,15 @@ public:
     void EnableFoundShow(bool enabled) override { onWindow([&] { window_.EnableFoundShow(enabled); }); }
 
 private:
-    void onWindow(const std::function<void()>& call) {
-        QMetaObject::invokeMethod(&window_, call, Qt::BlockingQueuedConnection);
+    void onWindow(std::function<void()> call) {
+        std::unique_lock lock(calls_.mutex);
+        calls_.call = std::move(call);
+        calls_.done = false;
+        wake(&window_);
+        calls_.answered.wait(lock, [&] { return calls_.done; });
     }
     frmForma& window_;
+    WorkCalls& calls_;
 };
 
 }  // namespace
@@ -76,16 +99,33 @@ void frmForma::RunWork(qint64 bytes, const std::function<void(ViewerUi&)>& work)
     const qint32 writing = state_.Writing;
     state_.Writing = 1;
     ++workRunning_;
-    WorkerUi ui(*this);
-    QEventLoop loop;
+    WorkCalls calls;
+    WorkerUi ui(*this, calls);
     std::thread worker([&] {
         try {
             work(ui);
         } catch (...) {
         }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        std::lock_guard lock(calls.mutex);
+        calls.finished = true;
+        wake(this);
     });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    for (;;) {
+        std::function<void()> call;
+        {
+            std::lock_guard lock(calls.mutex);
+            if (calls.call) call = std::exchange(calls.call, nullptr);
+            else if (calls.finished) break;
+        }
+        if (call) {
+            call();
+            std::lock_guard lock(calls.mutex);
+            calls.done = true;
+            calls.answered.notify_all();
+            continue;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
     worker.join();
     --workRunning_;
     state_.Writing = writing;
