@@ -51,6 +51,13 @@ public:
             if (f.ms >= fromMs && f.hash == final) return f.ms;
         return -1;
     }
+    // The first frame in [fromMs, toMs) with the given picture; -1 if none.
+    double firstWith(size_t hash, double fromMs, double toMs) const {
+        for (const Frame& f : frames_)
+            if (f.ms >= fromMs && f.ms < toMs && f.hash == hash) return f.ms;
+        return -1;
+    }
+    size_t finalHash() const { return frames_.isEmpty() ? 0 : frames_.last().hash; }
     // The first frame at or after fromMs that differs from the last before it.
     double firstChangeAfter(double fromMs) const {
         size_t before = 0;

@@ -22,6 +22,7 @@
 #include "viewer/catalog/frmZagruzka.h"
 #include "viewer/catalog/import/AnalizBD.h"
 #include "viewer/pages/PageBuilders.h"
+#include "viewer/pages/PageSkeleton.h"
 #include "viewer/search/CodeText.h"
 #include "viewer/search/frmFound.h"
 #include "viewer/shell/Main.h"
@@ -165,9 +166,19 @@ int runViewer(const QString& kase, const QString& app, const QString& arg, const
     }
     watch.waitQuiet(600, 20000);
     save(out + QStringLiteral(".after"), shownBytes(state));
-    std::printf("%.1f %.1f\n", watch.paintedAfter(t0) - t0, watch.firstChangeAfter(t0) - t0);
+    const double painted = watch.paintedAfter(t0);
+    // When the progress page first reached the screen: its picture, taken
+    // now, among the frames before the result.
+    double progress = -1;
+    if (kase == QLatin1String("search") || kase == QLatin1String("import")) {
+        form->WriteBrowser(pages::MessagePage(state, kase == QLatin1String("search") ? pages::LiteralPoisk
+                                                                                     : pages::LiteralObrabotka));
+        watch.waitQuiet(600, 20000);
+        progress = watch.firstWith(watch.finalHash(), t0, painted);
+    }
+    std::printf("%.1f %.1f %.1f\n", painted - t0, watch.firstChangeAfter(t0) - t0, progress < 0 ? -1 : progress - t0);
     std::fflush(stdout);
-    return watch.paintedAfter(t0) < 0 ? 3 : 0;
+    return painted < 0 ? 3 : 0;
 }
 
 // One run of the floor: the bare view shows the page before, then at the
@@ -178,6 +189,7 @@ int runFloor(const QString& kase, const QString& app, const QString& arg, const 
     QWebEngineView view;
     // As the catalogue view: the pages carry no scripts to run.
     view.settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    view.settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     view.resize(size.value(0).toInt() > 0 ? size.value(0).toInt() : 800, size.value(1).toInt() > 0 ? size.value(1).toInt() : 600);
     view.show();
     auto* handler = PageSchemeHandler::instance();
@@ -253,7 +265,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
 
     // One fresh process; its "painted" and "first change" figures.
-    auto measure = [&](const char* side, double* painted, double* change) {
+    auto measure = [&](const char* side, double* painted, double* change, double* progress) {
         if (kase == QLatin1String("import")) {
             QDir(app + QStringLiteral("/Каталог")).removeRecursively();
             QDir().mkpath(app + QStringLiteral("/Каталог"));
@@ -265,26 +277,38 @@ int main(int argc, char** argv) {
         bool ok = false;
         *painted = f.value(0).toDouble(&ok);
         *change = f.value(1).toDouble();
+        *progress = f.size() > 2 ? f.value(2).toDouble() : -1;
         if (!ok || *painted < 0) {
             std::fprintf(stderr, "%s %s failed: %s\n", side, qPrintable(kase), p.readAllStandardError().constData());
             return false;
         }
         return true;
     };
-    QList<double> viewer, floor, ratios, viewerChange;
+    QList<double> viewer, floor, ratios, viewerChange, viewerProgress;
+    int progressMissing = 0;
     for (int i = 0; i <= runs; ++i) {
-        double v = 0, vc = 0, f = 0, fc = 0;
-        if (!measure("--viewer", &v, &vc) || !measure("--floor", &f, &fc)) return 1;
+        double v = 0, vc = 0, vp = 0, f = 0, fc = 0, fp = 0;
+        if (!measure("--viewer", &v, &vc, &vp) || !measure("--floor", &f, &fc, &fp)) return 1;
         if (i == 0) continue;  // the warm-up, which also leaves the pages for the floor
         viewer << v;
         floor << f;
         viewerChange << vc;
+        if (vp >= 0) viewerProgress << vp;
+        else ++progressMissing;
         ratios << v / f;
-        std::printf("run %d: viewer %.0f ms (first change %.0f ms), floor %.0f ms\n", i, v, vc, f);
+        std::printf("run %d: viewer %.0f ms (first change %.0f ms, progress page %.0f ms), floor %.0f ms\n", i, v, vc,
+                    vp, f);
     }
-    std::printf("%s: viewer %s, floor %s (min/median/max); first change in the viewer %s; "
+    QString progress;
+    if (kase == QLatin1String("search") || kase == QLatin1String("import"))
+        progress = viewerProgress.isEmpty()
+                       ? QStringLiteral("; progress page never on screen")
+                       : QStringLiteral("; progress page on screen after %1 (not seen in %2 runs)")
+                             .arg(figures(viewerProgress))
+                             .arg(progressMissing);
+    std::printf("%s: viewer %s, floor %s (min/median/max); first change in the viewer %s%s; "
                 "ratio (median of pairs) %.2f\n",
                 qPrintable(kase), qPrintable(figures(viewer)), qPrintable(figures(floor)),
-                qPrintable(figures(viewerChange)), median(ratios));
+                qPrintable(figures(viewerChange)), qPrintable(progress), median(ratios));
     return 0;
 }
