@@ -6,6 +6,8 @@
 #include "viewer/shell/frmForma.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -110,6 +112,7 @@ void frmForma::RunWork(qint64 bytes, const std::function<void(ViewerUi&)>& work)
         calls.finished = true;
         wake(this);
     });
+    int idlePasses = 0;
     for (;;) {
         std::function<void()> call;
         {
@@ -124,7 +127,14 @@ void frmForma::RunWork(qint64 bytes, const std::function<void(ViewerUi&)>& work)
             calls.answered.notify_all();
             continue;
         }
+        // Input events that wait are still pending to the event source, which
+        // then may not let the wait block: a pass that finds nothing to do
+        // again and again yields a little to the work.
+        QElapsedTimer pass;
+        pass.start();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        idlePasses = pass.nsecsElapsed() < 50000 ? idlePasses + 1 : 0;
+        if (idlePasses > 8) QThread::msleep(1);
     }
     worker.join();
     --workRunning_;
