@@ -141,6 +141,11 @@ int runViewer(const QString& kase, const QString& app, const QString& arg, const
         t0 = clock.nsecsElapsed() / 1e6;
         watch.markStart();
         QTest::mouseClick(input, Qt::LeftButton, {}, at);
+        // The pointer leaves the view: whatever lies under it on the new page
+        // would take a hover look a frame after the page itself, which is no
+        // part of showing the page (the floor's view has no pointer).
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(input, &leave);
         waitFor([&] { return state.ShownPage == PageTovary && (state.TekStranica != 1 || shownBefore != PageTovary) && idle(); },
                 60000);
     } else if (kase == QLatin1String("search")) {

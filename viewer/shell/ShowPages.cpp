@@ -1,4 +1,5 @@
-// Showing the catalogue pages in the catalogue tab.
+// Showing the catalogue pages in the catalogue tab, and running the engine's
+// work whose pages they are (long work off the window's thread).
 
 #include "webview/BrowserView.h"
 #include "viewer/pages/PageBuilders.h"
