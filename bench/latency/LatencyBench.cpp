@@ -82,9 +82,12 @@ QVariant evalJs(QWebEnginePage* page, const QString& script) {
 // The page the state shows, as the view is given it.
 QByteArray shownBytes(const ViewerState& state) {
     switch (state.ShownPage) {
-    case PageTovary: return cp1251::encodeWithReferences(pages::TovaryPage(state));
-    case PageFound: return cp1251::encodeWithReferences(pages::FoundPage(state));
-    default: return cp1251::encodeWithReferences(pages::RazdelPage(state));
+        case PageTovary:
+            return cp1251::encodeWithReferences(pages::TovaryPage(state));
+        case PageFound:
+            return cp1251::encodeWithReferences(pages::FoundPage(state));
+        default:
+            return cp1251::encodeWithReferences(pages::RazdelPage(state));
     }
 }
 
@@ -116,21 +119,23 @@ int runViewer(const QString& kase, const QString& app, const QString& arg, const
     waitFor([] { return false; }, 1500);  // the strip and the engine settle
     const int shownBefore = state.ShownPage;
     save(out + QStringLiteral(".before"), shownBytes(state));
-    save(out + QStringLiteral(".size"), QByteArray::number(view->webView()->width()) + ' ' +
-                                            QByteArray::number(view->webView()->height()));
+    save(out + QStringLiteral(".size"),
+         QByteArray::number(view->webView()->width()) + ' ' + QByteArray::number(view->webView()->height()));
 
     QElapsedTimer clock;
     clock.start();
     FrameWatch watch(view->webView(), clock);
     double t0 = 0;
     if (kase == QLatin1String("razd") || kase == QLatin1String("strn300")) {
-        const QString href = kase == QLatin1String("razd") ? QStringLiteral("http://www.razd0")
-                                                           : QStringLiteral("http://www.strn300");
-        const QVariantList r = evalJs(view->page(), QStringLiteral("(function(){var e=document.querySelector(\"a[href='%1']\");"
-                                                                   "if(!e)return [-1,-1];e.scrollIntoView({block:'center'});"
-                                                                   "var b=e.getBoundingClientRect();return [b.left+b.width/2,b.top+b.height/2];})()")
-                                                        .arg(href))
-                                   .toList();
+        const QString href =
+            kase == QLatin1String("razd") ? QStringLiteral("http://www.razd0") : QStringLiteral("http://www.strn300");
+        const QVariantList r =
+            evalJs(view->page(),
+                   QStringLiteral("(function(){var e=document.querySelector(\"a[href='%1']\");"
+                                  "if(!e)return [-1,-1];e.scrollIntoView({block:'center'});"
+                                  "var b=e.getBoundingClientRect();return [b.left+b.width/2,b.top+b.height/2];})()")
+                       .arg(href))
+                .toList();
         const QPoint at(int(r.value(0).toDouble()), int(r.value(1).toDouble()));
         QWidget* input = view->webView()->focusProxy() ? view->webView()->focusProxy() : view->webView();
         QTest::mouseMove(input, at + QPoint(1, 0));
@@ -146,8 +151,11 @@ int runViewer(const QString& kase, const QString& app, const QString& arg, const
         // part of showing the page (the floor's view has no pointer).
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(input, &leave);
-        waitFor([&] { return state.ShownPage == PageTovary && (state.TekStranica != 1 || shownBefore != PageTovary) && idle(); },
-                60000);
+        waitFor(
+            [&] {
+                return state.ShownPage == PageTovary && (state.TekStranica != 1 || shownBefore != PageTovary) && idle();
+            },
+            60000);
     } else if (kase == QLatin1String("search")) {
         frmFound dialog(state, *form, form.get());
         dialog.show();
@@ -176,8 +184,8 @@ int runViewer(const QString& kase, const QString& app, const QString& arg, const
     // now, among the frames before the result.
     double progress = -1;
     if (kase == QLatin1String("search") || kase == QLatin1String("import")) {
-        form->WriteBrowser(pages::MessagePage(state, kase == QLatin1String("search") ? pages::LiteralPoisk
-                                                                                     : pages::LiteralObrabotka));
+        form->WriteBrowser(
+            pages::MessagePage(state, kase == QLatin1String("search") ? pages::LiteralPoisk : pages::LiteralObrabotka));
         watch.waitQuiet(600, 20000);
         progress = watch.firstWith(watch.finalHash(), t0, painted);
     }
@@ -195,7 +203,8 @@ int runFloor(const QString& kase, const QString& app, const QString& arg, const 
     // As the catalogue view: the pages carry no scripts to run.
     view.settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     view.settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-    view.resize(size.value(0).toInt() > 0 ? size.value(0).toInt() : 800, size.value(1).toInt() > 0 ? size.value(1).toInt() : 600);
+    view.resize(size.value(0).toInt() > 0 ? size.value(0).toInt() : 800,
+                size.value(1).toInt() > 0 ? size.value(1).toInt() : 600);
     view.show();
     auto* handler = PageSchemeHandler::instance();
     bool loaded = false;
@@ -298,22 +307,24 @@ int main(int argc, char** argv) {
         viewer << v;
         floor << f;
         viewerChange << vc;
-        if (vp >= 0) viewerProgress << vp;
-        else ++progressMissing;
+        if (vp >= 0)
+            viewerProgress << vp;
+        else
+            ++progressMissing;
         ratios << v / f;
         std::printf("run %d: viewer %.0f ms (first change %.0f ms, progress page %.0f ms), floor %.0f ms\n", i, v, vc,
                     vp, f);
     }
     QString progress;
     if (kase == QLatin1String("search") || kase == QLatin1String("import"))
-        progress = viewerProgress.isEmpty()
-                       ? QStringLiteral("; progress page never on screen")
-                       : QStringLiteral("; progress page on screen after %1 (not seen in %2 runs)")
-                             .arg(figures(viewerProgress))
-                             .arg(progressMissing);
-    std::printf("%s: viewer %s, floor %s (min/median/max); first change in the viewer %s%s; "
-                "ratio (median of pairs) %.2f\n",
-                qPrintable(kase), qPrintable(figures(viewer)), qPrintable(figures(floor)),
-                qPrintable(figures(viewerChange)), qPrintable(progress), median(ratios));
+        progress = viewerProgress.isEmpty() ? QStringLiteral("; progress page never on screen")
+                                            : QStringLiteral("; progress page on screen after %1 (not seen in %2 runs)")
+                                                  .arg(figures(viewerProgress))
+                                                  .arg(progressMissing);
+    std::printf(
+        "%s: viewer %s, floor %s (min/median/max); first change in the viewer %s%s; "
+        "ratio (median of pairs) %.2f\n",
+        qPrintable(kase), qPrintable(figures(viewer)), qPrintable(figures(floor)), qPrintable(figures(viewerChange)),
+        qPrintable(progress), median(ratios));
     return 0;
 }
