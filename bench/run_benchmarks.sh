@@ -13,7 +13,14 @@
 #      grep -F -i -c of the word over the price list; and the search's peak
 #      memory against the size of the catalogue folder;
 #   4. the import, large and small, against xmllint --stream --noout, and its
-#      peak memory against the size of the price list.
+#      peak memory against the size of the price list;
+#   5. what the user waits for in the window (build/bench/bench_latency; GUI
+#      builds only): from the click (or the file chosen, or "Найти") to the
+#      page painted, against a bare view showing the same page bytes (plus the
+#      engine's own search or import, run in line): a section of 50, 5,000 and
+#      30,000 goods, the page link to page 300 of the last, a search of the
+#      large catalogue for the frequent and the rare word, and the import of
+#      the large price list.
 # The two commands of a pair run in turn, A B A B ..., RUNS times after one
 # warm-up, with every file in the page cache (bench/pairtime starts each run
 # directly and reads its times and peak memory from the system); each ratio is
@@ -164,6 +171,40 @@ for run in "$large 1000 $frequent" "$small 300 $rare"; do
   report "search \"$word\", $offers offers / grep -F -i -c" "$RATIO" 1.0
   [ "$offers" = "$large" ] && report "search $offers offers peak memory / catalogue" "$(ratio "$rss" "$folder_size")" 1.2
 done
+echo
+
+# ---- 5. click to painted -------------------------------------------------
+echo "5. click to page painted in the window"
+latency="$build/bench/bench_latency"
+if [ -x "$latency" ]; then
+  # app FOLDER_NAME CATALOGUE: an application folder whose catalogue is CATALOGUE.
+  app() {
+    mkdir -p "$work/$1"
+    [ -z "${2:-}" ] || ln -sfn "$2" "$work/$1/Каталог"
+    echo "$work/$1"
+  }
+  latency_case() {  # NAME TARGET CASE APP [ARG]
+    local name="$1" target="$2" line
+    shift 2
+    line=$(QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$latency" "$1" "$runs" "${@:2}" 2>/dev/null | tail -1) || true
+    echo "  $name: ${line:-failed}"
+    local ratio
+    ratio=$(printf '%s\n' "$line" | sed -n 's/.*ratio (median of pairs) \([0-9.]*\).*/\1/p')
+    report "$name" "${ratio:-n/a}" "$target"
+  }
+  for goods in 50 5000 "$section_goods"; do
+    latency_case "click a section of $goods goods / bare view" 1.2 razd "$(app "app-$goods" "$(catalogue "$goods" 1)")"
+  done
+  latency_case "page link to page $section_page / bare view" 1.2 strn300 "$(app "app-$section_goods")"
+  big=$(app "app-$large" "$(catalogue "$large" 1000)")
+  for word in "$frequent" "$rare"; do
+    latency_case "search \"$word\", $large goods / page + search" 1.15 search "$big" "$word"
+  done
+  latency_case "import $large offers / import + page" 1.05 import "$(app "app-import")" "$(price "$large" 1000)"
+  rm -rf "$work/app-import/Каталог"
+else
+  echo "  skipped: $latency is not built (an engine-only build, KATALOG_BUILD_GUI=OFF)"
+fi
 echo
 
 echo "summary (ratios are medians of the pairs)"

@@ -132,6 +132,7 @@ void BrowserView::WriteDocument(const QString& html) {
     // so they still show.
     writeUrl_ = PageSchemeHandler::instance()->publish(id_, cp1251::encodeWithReferences(html));
     writePending_ = true;
+    writeStarted_ = false;
     lastWriteOk_ = false;
     writeRestarts_ = 0;
     startOwn(writeUrl_);
@@ -190,8 +191,19 @@ bool BrowserView::restartInterruptedWrite(const QWebEngineLoadingInfo& info) {
     // navigation, not of the write). The written page must still end up on screen:
     // the write starts again, a few times at most.
     if (!catalogueMode_ || !writePending_ || writeRestarts_ >= kMaxWriteRestarts) return false;
-    // The end of an older write that a newer one replaced is no interruption.
-    if (PageSchemeHandler::isOwnPage(info.url()) && info.url() != writeUrl_) return false;
+    if (PageSchemeHandler::isOwnPage(info.url()) && info.url() != writeUrl_) {
+        // The end of an older write that a newer one replaced is no
+        // interruption. But a write handed to the engine while an older one
+        // was about to show can vanish without a word: when the older one
+        // ends before the newer one has started, the newer one starts again.
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus || writeStarted_) return false;
+        ++writeRestarts_;
+        const QUrl url = writeUrl_;
+        QTimer::singleShot(0, this, [this, url] {
+            if (writePending_ && !writeStarted_ && url == writeUrl_) startOwn(url);
+        });
+        return false;
+    }
     const bool cutOff = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus ||
                         (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() == kAborted);
     if (!cutOff) return false;
@@ -208,6 +220,7 @@ void BrowserView::onLoadingChanged(const QWebEngineLoadingInfo& info) {
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         if (loadPending_) loadStarted_ = true;
+        if (writePending_ && info.url() == writeUrl_) writeStarted_ = true;
         reporter_->pageStarted();
         return;
     case QWebEngineLoadingInfo::LoadStoppedStatus:

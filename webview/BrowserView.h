@@ -136,6 +136,7 @@ private:
     QUrl ownUrl_;  // the page the program last wrote or loaded
     QUrl writeUrl_;
     bool writePending_ = false;
+    bool writeStarted_ = false;  // the engine has begun loading the last write
     bool lastWriteOk_ = false;
     int writeRestarts_ = 0;
     bool loadPending_ = false;

@@ -20,6 +20,8 @@
 #include "viewer/dialogs/frmOprog.h"
 #include "viewer/style/frmStyle.h"
 #include "viewer/dialogs/frmZagruzka.h"
+#include "viewer/catalog/CatalogueCommit.h"
+#include "viewer/pages/PageSkeleton.h"
 #include "viewer/tabs/usrPanel.h"
 
 #include <QClipboard>
@@ -38,8 +40,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <memory>
 
 using namespace guitest;
@@ -154,6 +158,65 @@ QStringList sharedNames(const QWidget* dialog) {
 }
 
 }  // namespace
+
+TEST_F(DialogsTest, ImportShowsItsProgressPageOnScreenWhileItRuns) {
+    const QString price = dir.path() + QStringLiteral("/yml.xml");
+    textfile::writeFile(price, testapp::PriceList({{QStringLiteral("2"), QStringLiteral("Фильмы"), 40},
+                                                   {QStringLiteral("1"), QStringLiteral("Музыка"), 30}},
+                                                  {true, {}}));
+    start();
+    ASSERT_TRUE(pageShows(QStringLiteral("Загрузить каталог")));
+    // What reaches the screen: the view's pixels.
+    auto shot = [&] { return view().grab().toImage(); };
+    auto darkPixels = [](const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    // The progress page as it looks on screen, written by hand and waited for.
+    form->WriteBrowser(pages::MessagePage(state, pages::LiteralObrabotka));
+    settle(300);
+    const QImage progress = shot();
+    ASSERT_GT(darkPixels(progress), 100);  // its text, not a blank white page
+    form->ShowRazdel();
+    settle(300);
+    ASSERT_NE(shot(), progress);
+
+    // The import is held at its first staged file until the window has shown
+    // the progress page. An import on the window's thread would hold the
+    // window as well: nothing would be painted until the hold gave up.
+    std::atomic<bool> holding{false}, seen{false}, onWindowThread{false};
+    catalogue::SetTraceForTests([&](const QString& step) {
+        if (!step.startsWith(QLatin1String("staged")) || holding.exchange(true)) return;
+        onWindowThread = QThread::currentThread() == QApplication::instance()->thread();
+        QElapsedTimer held;
+        held.start();
+        while (!seen && held.elapsed() < 20000) QThread::msleep(10);
+    });
+    int shotsWhileHeld = 0;
+    bool inputHeld = true;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!holding || seen) return;
+        ++shotsWhileHeld;
+        // The window repaints, and the user's input waits for the import.
+        inputHeld = inputHeld && form->WorkRunning() && state.Writing == 1;
+        if (shot() == progress) seen = true;
+    });
+    probe.start(20);
+    importThroughF6(price);
+    probe.stop();
+    catalogue::SetTraceForTests({});
+    EXPECT_FALSE(onWindowThread);
+    EXPECT_GT(shotsWhileHeld, 0);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(inputHeld);
+    EXPECT_FALSE(form->WorkRunning());
+    EXPECT_EQ(state.Writing, 0);
+    EXPECT_TRUE(seams::shownMessages().isEmpty());
+    EXPECT_TRUE(pageShows(QStringLiteral("Общее количество дисков: 70")));
+}
 
 TEST_F(DialogsTest, DownloadDialogImportsThePriceListWithTheExtensionRule) {
     textfile::writeFile(dir.path() + QStringLiteral("/yml.xml"),

@@ -3,6 +3,7 @@
 
 #include "viewer/catalog/import/AnalizBD.h"
 #include "viewer/catalog/CatalogIndex.h"
+#include "viewer/pages/PageSkeleton.h"
 #include "textfile/Cp1251.h"
 #include "tests/support/GuiTestUtil.h"
 #include "tests/webview/LoopbackServer.h"
@@ -23,8 +24,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <atomic>
 
 using namespace guitest;
 
@@ -608,6 +611,56 @@ TEST_F(ViewerTest, WritingFlagCoversTheWholeWrite) {
     EXPECT_EQ(seen.count(1), seen.size());
     EXPECT_EQ(state.Writing, 0);
     EXPECT_EQ(text(), QStringLiteral("страница"));
+}
+
+TEST_F(ViewerTest, LongWorkRunsOffTheWindowThreadAndShowsEverythingInItsOrder) {
+    start();
+    struct Case {
+        qint64 bytes;
+        bool offThread;
+    };
+    const QList<Case> cases = {{0, false},
+                               {ViewerUi::LongWorkBytes - 1, false},
+                               {ViewerUi::LongWorkBytes, true},
+                               {ViewerUi::AlwaysLong, true}};
+    for (const Case& c : cases) {
+        seams::clear();
+        bool onWindowThread = true;
+        qint32 writing = -1;
+        QStringList order;  // what the window did, on its own thread
+        QTimer probe;        // the window's thread runs events while long work runs
+        std::atomic<int> ticks{0};
+        QObject::connect(&probe, &QTimer::timeout, [&] { ++ticks; });
+        probe.start(0);
+        form->RunWork(c.bytes, [&](ViewerUi& ui) {
+            onWindowThread = QThread::currentThread() == QApplication::instance()->thread();
+            writing = state.Writing;
+            const int before = ticks;
+            ui.WriteProgress(pages::MessagePage(state, pages::LiteralPoisk));
+            order << QStringLiteral("progress %1").arg(form->WorkRunning());
+            ui.Message(QStringLiteral("сообщение"), ViewerUi::Icon::Information);
+            order << QStringLiteral("message %1").arg(seams::shownMessages().size());
+            ui.WriteBrowser(QStringLiteral("<html><body>итог</body></html>"));
+            order << QStringLiteral("written %1").arg(view().IsWriting());
+            if (!onWindowThread) {
+                // The window keeps running its events while the work runs.
+                QElapsedTimer waited;
+                waited.start();
+                while (ticks <= before && waited.elapsed() < 20000) QThread::msleep(5);
+                order << QStringLiteral("ticked %1").arg(ticks > before);
+            }
+        });
+        probe.stop();
+        const QString progress = c.offThread ? QStringLiteral("progress 1") : QStringLiteral("progress 0");
+        QStringList expected = {progress, QStringLiteral("message 1"), QStringLiteral("written 0")};
+        if (c.offThread) expected << QStringLiteral("ticked 1");
+        EXPECT_EQ(onWindowThread, !c.offThread) << c.bytes;
+        EXPECT_EQ(writing, c.offThread ? 1 : 0) << c.bytes;
+        EXPECT_EQ(order, expected) << c.bytes;
+        EXPECT_EQ(state.Writing, 0);
+        EXPECT_FALSE(form->WorkRunning());
+        EXPECT_EQ(text(), QStringLiteral("итог"));
+    }
 }
 
 TEST_F(ViewerTest, HostilePriceListReachesNothingOutsideAndGoodsAddressesKeepTheirAmpersands) {

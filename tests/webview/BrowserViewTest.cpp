@@ -21,6 +21,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <QWebEngineLoadingInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,6 +150,29 @@ TEST_F(BrowserViewTest, DocumentWrittenSignalsTheEndOfEachWrite) {
     EXPECT_FALSE(view->IsWriting());
     EXPECT_GE(written, 1);
     EXPECT_EQ(bodyText(*view), QStringLiteral("два"));
+}
+
+TEST_F(BrowserViewTest, AWriteHandedOverWhileAnOlderOneIsAboutToShowIsShown) {
+    // A progress page is written and not waited for; the result follows while
+    // the progress page may be anywhere between its start and its end.
+    view->SetCatalogueMode(true);
+    bool started = false;
+    QObject::connect(view->page(), &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) started = true;
+    });
+    // The result is handed over at moments spread over the older page's load.
+    for (int round = 0; round < 40; ++round) {
+        started = false;
+        view->WriteDocument(page(QStringLiteral("<p>Загрузка...</p>")));
+        ASSERT_TRUE(waitFor([&] { return started; }, 20000));
+        QElapsedTimer spread;
+        spread.start();
+        while (spread.elapsed() < round) QApplication::processEvents();
+        const QString result = QStringLiteral("итог %1").arg(round);
+        view->WriteDocument(page(QStringLiteral("<p>%1</p>").arg(result)));
+        EXPECT_TRUE(view->WaitForWrite(20000)) << round;
+        EXPECT_EQ(bodyText(*view), result);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "viewer/catalog/SectionFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 QString DekodStroki(const DecodingTable& tablica, QByteArrayView stored) {
@@ -121,8 +122,13 @@ bool LoadSection(const QString& path, TovaryList& tovary, DecodingTable& tablica
     return true;
 }
 
+qint64 SectionBytes(const ViewerState& state, qint32 razdel) {
+    if (razdel < 0 || razdel >= state.Razdely.size()) return 0;
+    return QFileInfo(SectionPath(state, razdel)).size();
+}
+
 void OpenRazdel(ViewerState& state, ViewerUi& ui) {
-    ui.WriteBrowser(pages::MessagePage(state, pages::LiteralZagruzka));
+    ui.WriteProgress(pages::MessagePage(state, pages::LiteralZagruzka));
     const bool known = state.TekRazdel >= 0 && state.TekRazdel < state.Razdely.size();
     state.SectionFileMissing =
         !known || !LoadSection(SectionPath(state, state.TekRazdel), state.Tovary, state.TablicaRazdela);

@@ -30,3 +30,6 @@ bool LoadSection(const QString& path, TovaryList& tovary, DecodingTable& tablica
 // whose file cannot be read leaves Tovary empty, so no earlier section's goods
 // appear under its heading.
 void OpenRazdel(ViewerState& state, ViewerUi& ui);
+
+// What loading section razdel reads: the size of its file (0 when there is none).
+qint64 SectionBytes(const ViewerState& state, qint32 razdel);

@@ -5,6 +5,8 @@
 // recording fake.
 
 #include <QString>
+#include <QtGlobal>
+#include <functional>
 
 class ViewerUi {
 public:
@@ -14,6 +16,10 @@ public:
 
     // Writes a whole page into the catalogue tab (MainBrowser.WriteBrowser).
     virtual void WriteBrowser(const QString& html) = 0;
+    // Writes a progress page ("Загрузка...", "Поиск...", "Обработка базы
+    // данных..."): the same write, but the work that follows does not wait
+    // for the page to load.
+    virtual void WriteProgress(const QString& html) { WriteBrowser(html); }
     // Brings a tab to the front (ActivePanel).
     virtual void ActivePanel(int index) = 0;
     // Lets pending window events run.
@@ -26,4 +32,20 @@ public:
     virtual void ShowFound() = 0;
     // Enables or disables the menu item "Список найденного".
     virtual void EnableFoundShow(bool enabled) = 0;
+
+    // Work that reads this many bytes or more is long: its progress page has
+    // time to reach the screen before the work ends.
+    static constexpr qint64 LongWorkBytes = qint64(96) << 20;
+    // For work that is long whatever it reads (the import).
+    static constexpr qint64 AlwaysLong = -1;
+
+    // Runs a piece of engine work (an import, a section load, a search) that
+    // reads about `bytes` bytes, through the ui it is handed. The window runs
+    // long work off its own thread, so that the progress page is painted
+    // while it runs, and holds the user's input until it ends; short work runs
+    // at once. Here: at once, through this ui.
+    virtual void RunWork(qint64 bytes, const std::function<void(ViewerUi&)>& work) {
+        Q_UNUSED(bytes);
+        work(*this);
+    }
 };

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -72,11 +73,23 @@ void frmFound::Form_Load() {
     selTypFound->setCurrentIndex(state_.GdeIskat);
 
     filling_ = true;
-    List1->addItem(QStringLiteral("Все разделы"));
-    for (qint32 i = 0; i <= state_.KolRazdelov && i < state_.Razdely.size(); ++i) {
-        List1->addItem(state_.Razdely[i].Name);
-        List1->item(i + 1)->setSelected(state_.Razdely[i].Iskat != 0);
+    // The rows go in at once and their marks in one selection, ranges of
+    // marked rows each: a catalogue has up to thousands of sections.
+    QStringList rows{QStringLiteral("Все разделы")};
+    for (qint32 i = 0; i <= state_.KolRazdelov && i < state_.Razdely.size(); ++i) rows << state_.Razdely[i].Name;
+    List1->addItems(rows);
+    QItemSelection marked;
+    for (qint32 i = 0; i + 1 < rows.size();) {
+        if (state_.Razdely[i].Iskat == 0) {
+            ++i;
+            continue;
+        }
+        qint32 last = i;
+        while (last + 2 < rows.size() && state_.Razdely[last + 1].Iskat != 0) ++last;
+        marked.select(List1->model()->index(i + 1, 0), List1->model()->index(last + 1, 0));
+        i = last + 1;
     }
+    if (!marked.isEmpty()) List1->selectionModel()->select(marked, QItemSelectionModel::Select);
     marks_.clear();
     for (int row = 0; row < List1->count(); ++row) marks_.append(List1->item(row)->isSelected());
     filling_ = false;
@@ -98,7 +111,10 @@ void frmFound::List1_Click() {
     if (allChanged) {
         // "Все разделы" hands its mark to every section row.
         const bool all = List1->item(0)->isSelected();
-        for (int row = 1; row < List1->count(); ++row) List1->item(row)->setSelected(all);
+        if (List1->count() > 1)
+            List1->selectionModel()->select(
+                QItemSelection(List1->model()->index(1, 0), List1->model()->index(List1->count() - 1, 0)),
+                all ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
     }
     for (int row = 1; row < List1->count(); ++row) {
         const qint32 i = row - 1;
@@ -114,6 +130,6 @@ void frmFound::kFound_Click() {
     state_.TekstPoiska = Text1->text();
     hide();
     DoEvents();
-    CodeText(state_, ui_);
+    ui_.RunWork(SearchBytes(state_), [this](ViewerUi& ui) { CodeText(state_, ui); });
     accept();
 }

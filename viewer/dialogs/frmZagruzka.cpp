@@ -85,7 +85,8 @@ void frmZagruzka::kOpen_Click() {
     if (chosen && !chosen->isEmpty()) {
         hide();
         DoEvents();
-        AnalizBD(state_, ui_, WithExtension(*chosen));
+        const QString path = WithExtension(*chosen);
+        ui_.RunWork(ViewerUi::AlwaysLong, [this, &path](ViewerUi& ui) { AnalizBD(state_, ui, path); });
     }
     // Cancelling the file dialog closes this one as well.
     accept();

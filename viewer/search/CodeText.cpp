@@ -9,6 +9,7 @@
 #include "viewer/catalog/SectionFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -147,8 +148,25 @@ void FoundDisk(ViewerState& state, int i) {
     scanSections(state, {i}, search::MakeNeedle(state.TekstPoiskaLC));
 }
 
+namespace {
+std::vector<qsizetype> ChosenSections(const ViewerState& state) {
+    std::vector<qsizetype> chosen;
+    const qsizetype last = std::min<qsizetype>(state.KolRazdelov, state.Razdely.size() - 1);
+    for (qsizetype i = 0; i <= last; ++i)
+        if (state.Razdely[i].Iskat != 0) chosen.push_back(i);
+    return chosen;
+}
+}  // namespace
+
+qint64 SearchBytes(const ViewerState& state) {
+    qint64 bytes = 0;
+    for (const qsizetype i : ChosenSections(state))
+        bytes += QFileInfo(SectionPath(state, static_cast<qint32>(i))).size();
+    return bytes;
+}
+
 void CodeText(ViewerState& state, ViewerUi& ui) {
-    ui.WriteBrowser(pages::MessagePage(state, pages::LiteralPoisk));
+    ui.WriteProgress(pages::MessagePage(state, pages::LiteralPoisk));
     ui.ActivePanel(0);
     ui.DoEvents();
 
@@ -156,11 +174,7 @@ void CodeText(ViewerState& state, ViewerUi& ui) {
     state.Najdeno.clear();
     state.TekstPoiskaLC = state.TekstPoiska.toLower();
     const search::Needle needle = search::MakeNeedle(state.TekstPoiskaLC);
-    std::vector<qsizetype> chosen;
-    const qsizetype last = std::min<qsizetype>(state.KolRazdelov, state.Razdely.size() - 1);
-    for (qsizetype i = 0; i <= last; ++i)
-        if (state.Razdely[i].Iskat != 0) chosen.push_back(i);
-    scanSections(state, chosen, needle);
+    scanSections(state, ChosenSections(state), needle);
     ui.DoEvents();
 
     if (state.KolNajdeno == -1) {

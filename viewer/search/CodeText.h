@@ -14,6 +14,10 @@
 // "Совпадений не найдено." and the section list.
 void CodeText(ViewerState& state, ViewerUi& ui);
 
+// What a search with the state's settings reads: the sizes of the chosen
+// sections' files.
+qint64 SearchBytes(const ViewerState& state);
+
 // Scans the file of section i and appends its matching records to Najdeno.
 // Uses TekstPoiskaLC and GdeIskat; a missing file contributes nothing.
 void FoundDisk(ViewerState& state, int i);

@@ -53,7 +53,7 @@ void frmForma::VyborOtveta(const QString& text) {
         }
         if (!hasValue || v < 0 || v > state_.KolRazdelov || v >= state_.Razdely.size()) return;
         state_.TekRazdel = v;
-        OpenRazdel(state_, *this);
+        RunWork(SectionBytes(state_, v), [this](ViewerUi& ui) { OpenRazdel(state_, ui); });
     } else if (c == QLatin1String("foun")) {
         if (state_.KolNajdeno < 0) return;
         ShowFound();

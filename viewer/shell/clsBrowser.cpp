@@ -22,6 +22,9 @@ void clsBrowser::Attach(BrowserView* view) {
 }
 
 void clsBrowser::WriteBrowser(const QString& html) {
+    // Long work keeps the flag up for its whole run (frmForma::RunWork): a
+    // page written in its course leaves it as it found it.
+    const qint32 writing = state_.Writing;
     state_.Writing = 1;
     QApplication::processEvents();
     if (mBrowser) {
@@ -29,5 +32,9 @@ void clsBrowser::WriteBrowser(const QString& html) {
         // A page that did not load keeps the old one on screen; the user can go on.
         if (!mBrowser->WaitForWrite(kWriteTimeoutMs)) qCInfo(lcKatalog) << "page not shown:" << html.size() << "characters";
     }
-    state_.Writing = 0;
+    state_.Writing = writing;
+}
+
+void clsBrowser::WriteProgress(const QString& html) {
+    if (mBrowser) mBrowser->WriteDocument(html);
 }

@@ -23,6 +23,11 @@ public:
     // never takes the program's own write for a click.
     void WriteBrowser(const QString& html);
 
+    // Writes a progress page without waiting for it: the work that follows
+    // starts at once. Long work runs off the window's thread while the page
+    // is painted; the result of short work replaces it before it could be seen.
+    void WriteProgress(const QString& html);
+
     BrowserView* view() const { return mBrowser; }
 
 private:

@@ -135,6 +135,8 @@ void frmForma::SetReklamaURL(const QString& address) { tabs_->ReklamaURL = addre
 
 void frmForma::WriteBrowser(const QString& html) { MainBrowser.WriteBrowser(html); }
 
+void frmForma::WriteProgress(const QString& html) { MainBrowser.WriteProgress(html); }
+
 void frmForma::DoEvents() { QApplication::processEvents(); }
 
 void frmForma::Message(const QString& text, Icon icon) {

@@ -27,6 +27,7 @@ public:
 
     // --- ViewerUi: what the engine and the page builders write through.
     void WriteBrowser(const QString& html) override;
+    void WriteProgress(const QString& html) override;
     void ActivePanel(int index) override;
     void DoEvents() override;
     void Message(const QString& text, Icon icon) override;
@@ -34,6 +35,12 @@ public:
     void ShowTovary() override;
     void ShowFound() override;
     void EnableFoundShow(bool enabled) override;
+    // Long work runs on a thread of its own, its calls of this window's
+    // ViewerUi carried over to the window's thread; meanwhile the window
+    // repaints, the user's input waits, and Writing is 1.
+    void RunWork(qint64 bytes, const std::function<void(ViewerUi&)>& work) override;
+    // True while long work runs.
+    bool WorkRunning() const { return workRunning_ > 0; }
 
     // --- Pages and link commands.
     void Partner();
@@ -91,6 +98,7 @@ private:
     QTimer* Timer1 = nullptr;
     QString lastStatusText_;
     QString heldStrip0Address_;  // the strip's address until the strip exists
+    int workRunning_ = 0;
 
     QAction* Menu = nullptr;
     QAction* MenuNewZagruzka = nullptr;

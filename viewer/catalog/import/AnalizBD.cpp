@@ -13,7 +13,7 @@
 using namespace priceimport;
 
 bool AnalizBD(ViewerState& state, ViewerUi& ui, const QString& path) {
-    ui.WriteBrowser(pages::MessagePage(state, pages::LiteralObrabotka));
+    ui.WriteProgress(pages::MessagePage(state, pages::LiteralObrabotka));
     ui.ActivePanel(0);
     ui.DoEvents();
 
