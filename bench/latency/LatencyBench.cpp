@@ -91,12 +91,12 @@ QByteArray shownBytes(const ViewerState& state) {
     }
 }
 
-bool save(const QString& path, const QByteArray& bytes) {
+bool saveBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-QByteArray load(const QString& path) {
+QByteArray loadBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -118,8 +118,8 @@ int runViewer(const QString& kase, const QString& app, const QString& arg, const
     }
     waitFor([] { return false; }, 1500);  // the strip and the engine settle
     const int shownBefore = state.ShownPage;
-    save(out + QStringLiteral(".before"), shownBytes(state));
-    save(out + QStringLiteral(".size"),
+    saveBytes(out + QStringLiteral(".before"), shownBytes(state));
+    saveBytes(out + QStringLiteral(".size"),
          QByteArray::number(view->webView()->width()) + ' ' + QByteArray::number(view->webView()->height()));
 
     QElapsedTimer clock;
@@ -178,7 +178,7 @@ int runViewer(const QString& kase, const QString& app, const QString& arg, const
         return 2;
     }
     watch.waitQuiet(600, 20000);
-    save(out + QStringLiteral(".after"), shownBytes(state));
+    saveBytes(out + QStringLiteral(".after"), shownBytes(state));
     const double painted = watch.paintedAfter(t0);
     // When the progress page first reached the screen: its picture, taken
     // now, among the frames before the result.
@@ -198,7 +198,7 @@ int runViewer(const QString& kase, const QString& app, const QString& arg, const
 // "click" runs the engine work a search or an import needs and loads the
 // page after.
 int runFloor(const QString& kase, const QString& app, const QString& arg, const QString& out) {
-    const QList<QByteArray> size = load(out + QStringLiteral(".size")).split(' ');
+    const QList<QByteArray> size = loadBytes(out + QStringLiteral(".size")).split(' ');
     QWebEngineView view;
     // As the catalogue view: the pages carry no scripts to run.
     view.settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
@@ -209,7 +209,7 @@ int runFloor(const QString& kase, const QString& app, const QString& arg, const 
     auto* handler = PageSchemeHandler::instance();
     bool loaded = false;
     QObject::connect(&view, &QWebEngineView::loadFinished, [&] { loaded = true; });
-    view.load(handler->publish(1, load(out + QStringLiteral(".before"))));
+    view.load(handler->publish(1, loadBytes(out + QStringLiteral(".before"))));
     waitFor([&] { return loaded; }, 30000);
     waitFor([] { return false; }, 1500);
 
@@ -223,7 +223,7 @@ int runFloor(const QString& kase, const QString& app, const QString& arg, const 
     } else if (kase == QLatin1String("import")) {
         state.PathKatalog = app + QStringLiteral("Каталог/");
     }
-    const QByteArray after = load(out + QStringLiteral(".after"));
+    const QByteArray after = loadBytes(out + QStringLiteral(".after"));
     QElapsedTimer clock;
     clock.start();
     FrameWatch watch(&view, clock);

@@ -5,6 +5,9 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QRect>
+
+#include <utility>
 #include <QFont>
 #include <QLabel>
 #include <QSize>
@@ -44,6 +47,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+    // A control of this dialog, made with args, named and placed.
+    template <class T, class... Args>
+    T* Place(const QString& name, const QRect& geometry, Args&&... args) {
+        T* control = new T(std::forward<Args>(args)..., this);
+        control->setObjectName(name);
+        control->setGeometry(geometry);
+        return control;
+    }
 
 private:
     QAbstractButton* cancel_ = nullptr;

@@ -15,33 +15,19 @@ frmFound::frmFound(ViewerState& state, ViewerUi& ui, QWidget* parent)
     : KatalogDialog(parent, QStringLiteral("Поиск"), QSize(553, 429), 12, true), state_(state), ui_(ui) {
     setObjectName(QStringLiteral("frmFound"));
 
-    Label2 = new QLabel(QStringLiteral("Что искать:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(8, 8, 102, 20);
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(112, 4, 433, 28);
-    Label3 = new QLabel(QStringLiteral("Где искать:"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(8, 44, 101, 20);
-    selTypFound = new QComboBox(this);
-    selTypFound->setObjectName(QStringLiteral("selTypFound"));
-    selTypFound->setGeometry(112, 40, 241, 28);
+    Label2 = Place<QLabel>(QStringLiteral("Label2"), QRect(8, 8, 102, 20), QStringLiteral("Что искать:"));
+    Text1 = Place<QLineEdit>(QStringLiteral("Text1"), QRect(112, 4, 433, 28));
+    Label3 = Place<QLabel>(QStringLiteral("Label3"), QRect(8, 44, 101, 20), QStringLiteral("Где искать:"));
+    selTypFound = Place<QComboBox>(QStringLiteral("selTypFound"), QRect(112, 40, 241, 28));
     selTypFound->addItems({QStringLiteral("В названии и в описании"), QStringLiteral("Только в названии"),
                            QStringLiteral("Только в описании")});
-    kFound = new QPushButton(QStringLiteral("Найти"), this);
-    kFound->setObjectName(QStringLiteral("kFound"));
-    kFound->setGeometry(360, 40, 89, 29);
+    kFound = Place<QPushButton>(QStringLiteral("kFound"), QRect(360, 40, 89, 29), QStringLiteral("Найти"));
     kFound->setDefault(true);
     dialogs::MakeGrey(kFound);
-    kNO = new QPushButton(QStringLiteral("Отмена"), this);
-    kNO->setObjectName(QStringLiteral("kNO"));
-    kNO->setGeometry(456, 40, 89, 29);
+    kNO = Place<QPushButton>(QStringLiteral("kNO"), QRect(456, 40, 89, 29), QStringLiteral("Отмена"));
     // Enter on a focused "Отмена" cancels, as on any button that has the focus.
     dialogs::MakeGrey(kNO);
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(8, 80, 537, 346);
+    List1 = Place<QListWidget>(QStringLiteral("List1"), QRect(8, 80, 537, 346));
     List1->setFont(dialogs::DialogFont(9.75));
     // Each click on a row toggles its mark, independently of the other rows.
     List1->setSelectionMode(QAbstractItemView::MultiSelection);

@@ -25,22 +25,14 @@ frmLogin::frmLogin(ViewerState& state, QWidget* parent)
     : KatalogDialog(parent, QStringLiteral("Изменить ID партнёра"), QSize(304, 77), 12, true), state_(state) {
     setObjectName(QStringLiteral("frmLogin"));
 
-    Label2 = new QLabel(QStringLiteral("Введите ваш ID:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(8, 8, 143, 20);
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(152, 4, 145, 28);
+    Label2 = Place<QLabel>(QStringLiteral("Label2"), QRect(8, 8, 143, 20), QStringLiteral("Введите ваш ID:"));
+    Text1 = Place<QLineEdit>(QStringLiteral("Text1"), QRect(152, 4, 145, 28));
     Text1->setMaxLength(std::numeric_limits<int>::max());  // an ID of any length
     Text1->installEventFilter(this);
-    OK = new QPushButton(QStringLiteral("OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setGeometry(112, 40, 89, 33);
+    OK = Place<QPushButton>(QStringLiteral("OK"), QRect(112, 40, 89, 33), QStringLiteral("OK"));
     OK->setDefault(true);
     dialogs::MakeGrey(OK);
-    kNO = new QPushButton(QStringLiteral("Отмена"), this);
-    kNO->setObjectName(QStringLiteral("kNO"));
-    kNO->setGeometry(208, 40, 89, 33);
+    kNO = Place<QPushButton>(QStringLiteral("kNO"), QRect(208, 40, 89, 33), QStringLiteral("Отмена"));
     // Enter on a focused "Отмена" cancels instead of storing the ID.
     dialogs::MakeGrey(kNO);
 

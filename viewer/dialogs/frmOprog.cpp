@@ -42,9 +42,7 @@ frmOprog::frmOprog(QWidget* parent)
     label(this, QStringLiteral("Автор: ") + Author, 104, 8);
     label(this, QStringLiteral("E-mail: ") + EMail, 104, 32);
     label(this, QStringLiteral("Сайт:"), 104, 56);
-    Label1 = new QLabel(SiteCaption, this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(152, 56, 183, 20);
+    Label1 = Place<QLabel>(QStringLiteral("Label1"), QRect(152, 56, 183, 20), SiteCaption);
     Label1->setProperty("tag", SiteAddress);
     QPalette p = Label1->palette();
     p.setColor(QPalette::WindowText, QColor(0, 0, 192));
@@ -59,13 +57,9 @@ frmOprog::frmOprog(QWidget* parent)
     Line1 = line(this, "Line1", 152, palette().color(QPalette::WindowText));
     Line2 = line(this, "Line2", 153, palette().color(QPalette::Base));
 
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(8, 160, 80, 45);
+    Picture1 = Place<QLabel>(QStringLiteral("Picture1"), QRect(8, 160, 80, 45));
 
-    OK = new QPushButton(QStringLiteral("OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setGeometry(256, 164, 89, 33);
+    OK = Place<QPushButton>(QStringLiteral("OK"), QRect(256, 164, 89, 33), QStringLiteral("OK"));
     OK->setDefault(true);
     dialogs::MakeGrey(OK);
     connect(OK, &QPushButton::clicked, this, &QDialog::accept);

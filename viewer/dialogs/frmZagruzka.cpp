@@ -38,9 +38,7 @@ frmZagruzka::frmZagruzka(ViewerState& state, ViewerUi& ui, QWidget* parent)
                                   "обратитесь к администратору сайта ") +
                        product::ShopHost + QStringLiteral("."),
                    QRect(8, 24, 385, 76));
-    txtUrl = new QLineEdit(product::PriceListUrl, this);
-    txtUrl->setObjectName(QStringLiteral("txtUrl"));
-    txtUrl->setGeometry(8, 104, 289, 28);
+    txtUrl = Place<QLineEdit>(QStringLiteral("txtUrl"), QRect(8, 104, 289, 28), product::PriceListUrl);
     kLoad = button(this, "kLoad", QStringLiteral("Скачать"), QRect(304, 104, 121, 37));
     Label4 = label(this, "Label4", QStringLiteral("Шаг 2"), QRect(8, 136, 54, 24), 13.5);
     Label3 = label(this, "Label3",
