@@ -171,7 +171,10 @@ TEST_F(BrowserViewTest, AWriteHandedOverWhileAnOlderOneIsAboutToShowIsShown) {
         const QString result = QStringLiteral("итог %1").arg(round);
         view->WriteDocument(page(QStringLiteral("<p>%1</p>").arg(result)));
         EXPECT_TRUE(view->WaitForWrite(20000)) << round;
-        EXPECT_EQ(bodyText(*view), result);
+        // The engine may still be swapping documents when the load is
+        // reported: the page must be there at once or a moment later, never
+        // lost (it once never came).
+        EXPECT_TRUE(waitFor([&] { return bodyText(*view) == result; }, 3000)) << round << ": " << bodyText(*view).toStdString();
     }
 }
 
